@@ -1,0 +1,26 @@
+// The image a CUE sheet names: the file name of its one FILE line.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace kelvo {
+
+// A sheet that exists but cannot be read.
+class CueReadError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The six characters that mark a FILE line (case-sensitive).
+inline constexpr std::string_view kFileLineMark = "FILE \"";
+bool IsFileLine(std::string_view line);
+
+// The image name as the sheet writes it, or "" when the sheet is missing or
+// has no FILE line or more than one. The name is relative to the sheet's
+// folder. Pending messages are processed before each line. Throws
+// CueReadError when the sheet exists but cannot be read.
+std::string GetImageName(const std::string& cuePath);
+
+}  // namespace kelvo

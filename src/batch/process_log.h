@@ -1,0 +1,34 @@
+// The process log: one file that records what each stage of a batch did.
+// Every line is one open-append-close, so the file is complete after each
+// line; problems with the file drop the line without a word.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kelvo {
+
+// Closings of the stamp: most messages follow "]", a few "] ".
+inline constexpr std::string_view kStampClose = "]";
+inline constexpr std::string_view kStampCloseBlank = "] ";
+
+// "[" + local short date + " " + long time + closing + message.
+std::string StampedLine(std::string_view closing, std::string_view message);
+
+class TLogFile {
+ public:
+  // Deletes a file left at the path; creates nothing yet.
+  explicit TLogFile(std::string fileName);
+
+  // Appends the text and CR LF; never fails loudly.
+  void AddLine(std::string_view text) const;
+  void AddStamped(std::string_view closing, std::string_view message) const {
+    AddLine(StampedLine(closing, message));
+  }
+  const std::string& FileName() const { return fileName_; }
+
+ private:
+  std::string fileName_;
+};
+
+}  // namespace kelvo

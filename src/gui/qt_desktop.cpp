@@ -1,0 +1,123 @@
+#include "gui/qt_desktop.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+
+namespace kelvo {
+
+namespace {
+
+QString Q(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+std::string S(const QString& text) { return text.toUtf8().toStdString(); }
+
+QMessageBox::Icon ToQt(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Warning: return QMessageBox::Warning;
+    case MessageIcon::Error: return QMessageBox::Critical;
+    case MessageIcon::Question: return QMessageBox::Question;
+    case MessageIcon::None: break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons ToQt(MessageButtons buttons) {
+  switch (buttons) {
+    case MessageButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case MessageButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case MessageButtons::Ok: break;
+  }
+  return QMessageBox::Ok;
+}
+
+ModalResult FromQt(int button) {
+  switch (button) {
+    case QMessageBox::Ok: return ModalResult::Ok;
+    case QMessageBox::Cancel: return ModalResult::Cancel;
+    case QMessageBox::Yes: return ModalResult::Yes;
+    case QMessageBox::No: return ModalResult::No;
+    default: return ModalResult::None;
+  }
+}
+
+// Message boxes keep their line breaks as the program writes them.
+QString Lines(const std::string& text) { return Q(text).replace("\r\n", "\n"); }
+
+}  // namespace
+
+QtDesktop::QtDesktop(std::string applicationTitle) : applicationTitle_(std::move(applicationTitle)) {}
+
+void QtDesktop::ShowMessage(const std::string& text) {
+  MessageBox(text, applicationTitle_, MessageIcon::None, MessageButtons::Ok);
+}
+
+ModalResult QtDesktop::MessageBox(const std::string& text, const std::string& caption, MessageIcon icon,
+                                  MessageButtons buttons) {
+  QMessageBox box(ToQt(icon), Q(caption), Lines(text), ToQt(buttons), mainWindow_);
+  return FromQt(box.exec());
+}
+
+void QtDesktop::ShowError(const std::string& text) { MessageBox(text, "Error", MessageIcon::Error, MessageButtons::Ok); }
+
+std::optional<std::string> QtDesktop::OpenFile(const OpenFileRequest& request) {
+  QStringList filters;
+  for (const auto& filter : request.filters) filters << Q(filter.description + " (" + filter.pattern + ")");
+  QString file = QFileDialog::getOpenFileName(mainWindow_, Q(request.title), QString(), filters.join(";;"));
+  if (file.isEmpty()) return std::nullopt;
+  return S(file);
+}
+
+std::optional<std::string> QtDesktop::BrowseForFolder(const std::string& startFolder) {
+  QString folder = QFileDialog::getExistingDirectory(mainWindow_, QString(), Q(startFolder));
+  if (folder.isEmpty()) return std::nullopt;
+  return S(folder);
+}
+
+void QtDesktop::SetCursor(CursorShape shape) {
+  bool hourGlass = shape == CursorShape::HourGlass;
+  if (hourGlass == hourGlass_) return;
+  hourGlass_ = hourGlass;
+  if (hourGlass) {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  } else {
+    QGuiApplication::restoreOverrideCursor();
+  }
+}
+
+std::string QtDesktop::Title() { return mainWindow_ ? S(mainWindow_->windowTitle()) : applicationTitle_; }
+
+void QtDesktop::SetTitle(const std::string& title) {
+  if (mainWindow_) mainWindow_->setWindowTitle(Q(title));
+}
+
+bool QtDesktop::IsActiveApplication() { return QGuiApplication::applicationState() == Qt::ApplicationActive; }
+
+void QtDesktop::BringToFront() {
+  if (!mainWindow_) return;
+  if (mainWindow_->isMinimized()) mainWindow_->showNormal();
+  mainWindow_->raise();
+  mainWindow_->activateWindow();
+}
+
+void QtDesktop::CloseMainWindow() {
+  if (mainWindow_) mainWindow_->close();
+}
+
+void QtDesktop::Terminate() { terminate_ = true; }
+
+ModalResult QtDesktop::ShowModal(ModalWindow window) {
+  auto view = modalViews_.find(window);
+  return view == modalViews_.end() ? ModalResult::None : view->second();
+}
+
+void QtDesktop::Beep(int frequencyHz, int durationMs) {
+  if (beep_) beep_(frequencyHz, durationMs);
+}
+
+void QtDesktop::ShutdownComputer() {
+  if (shutdown_) shutdown_();
+}
+
+}  // namespace kelvo

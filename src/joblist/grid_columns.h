@@ -1,0 +1,34 @@
+// The job grid's columns, row states and colours.
+#pragma once
+
+namespace kelvo {
+
+enum GridColumn : int {
+  kColCheck = 0,   // "[*]": the row's check box
+  kColCue = 1,     // "CUE-file": the sheet's full path
+  kColImage = 2,   // "Image name": outcome of the image check
+  kColUnpack = 3,  // "Unpacking": state of the unpacking step
+  kColTest = 4,    // "Kelvo-test": state of the verification step
+  kColLog = 5,     // "Kelvo-log": the row's report, never visible
+};
+inline constexpr int kGridColumnCount = 6;
+inline constexpr const char* kGridHeaders[kGridColumnCount] = {
+    "[*]", "CUE-file", "Image name", "Unpacking", "Kelvo-test", "Kelvo-log"};
+
+inline constexpr int kFixedColWidth = 25;
+inline constexpr int kImageColWidth = 90;
+inline constexpr int kUnpackColWidth = 130;
+inline constexpr int kTestColWidth = 90;
+inline constexpr int kGridRowHeight = 18;
+
+// A cell's background: the window colour, aqua for success, yellow for
+// failure or stop.
+enum class CellColor { Window, Aqua, Yellow };
+inline constexpr unsigned kAquaRgb = 0x00FFFF;
+inline constexpr unsigned kYellowRgb = 0xFFFF00;
+
+// Texts of the row states.
+inline constexpr const char* kImageOk = "Name -> OK";
+inline constexpr const char* kError = "Error!";
+
+}  // namespace kelvo

@@ -1,0 +1,62 @@
+// The job grid's own handlers: the image check of a row, cell selection,
+// check box clicks, column sizing, the context menu and the column layout.
+#include "batch/image_lookup.h"
+#include "joblist/main_window.h"
+#include "platform/paths.h"
+
+namespace kelvo {
+
+bool TfmMain::CheckRowImage(int row, const std::string& cuePath) {
+  bool found = false;
+  try {
+    std::string name = GetImageName(cuePath);
+    found = !name.empty() && FileExists(JoinPath(FolderOf(cuePath), name));
+  } catch (const CueReadError&) {
+    // An unreadable sheet names no image the batch could use.
+  }
+  SG.SetCellText(kColImage, row, found ? kImageOk : kError);
+  SG.SetCellColor(kColImage, row, found ? CellColor::Aqua : CellColor::Yellow);
+  return found;
+}
+
+void TfmMain::SGSelectCell(int /*col*/, int row) {
+  memoLog.SetText(SG.CellText(kColLog, row));
+  SB.SetPanelText(0, SG.CellText(kColCue, row));
+}
+
+void TfmMain::SGCheckBoxClick(int col, int row, bool checked) {
+  if (BatchRunning) {
+    SG.WriteCheckBox(col, row, !checked);
+  } else if (checked) {
+    if (CheckRowImage(row, SG.CellText(kColCue, row))) {
+      ++SelectedCount;
+    } else {
+      SG.WriteCheckBox(col, row, false);
+    }
+  } else {
+    --SelectedCount;
+  }
+  ShowSelectedCount();
+}
+
+bool TfmMain::SGColumnSize(int col) const { return col == kColCue; }
+
+void TfmMain::GridPopupPopup() {
+  bool enabled = !BatchRunning && SG.RowCount() > 2;
+  mDelSel.SetEnabled(enabled);
+  mDelUnch.SetEnabled(enabled);
+}
+
+void TfmMain::FormResize() {
+  SG.SetColWidth(kColCheck, kFixedColWidth);
+  SG.SetColWidth(kColLog, 0);
+  SG.SetColWidth(kColImage, kImageColWidth);
+  SG.SetColWidth(kColUnpack, kUnpackColWidth);
+  SG.SetColWidth(kColTest, kTestColWidth);
+  if (SyncColumns) {
+    SG.SetColWidth(kColCue, SG.ClientWidth() - kFixedColWidth - SG.ColWidth(kColImage) -
+                                SG.ColWidth(kColUnpack) - SG.ColWidth(kColTest));
+  }
+}
+
+}  // namespace kelvo

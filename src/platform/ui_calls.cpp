@@ -1,0 +1,108 @@
+#include "platform/ui_calls.h"
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "platform/unhandled_exception.h"
+
+namespace kelvo {
+
+namespace {
+
+struct PendingCall {
+  const std::function<void()>* fn;
+  bool done = false;
+};
+
+class UiCallQueue {
+ public:
+  void MarkUiThread() {
+    std::lock_guard lock(mutex_);
+    uiThread_ = std::this_thread::get_id();
+  }
+
+  bool IsUiThread() {
+    std::lock_guard lock(mutex_);
+    return uiThread_ == std::this_thread::get_id();
+  }
+
+  void Call(const std::function<void()>& fn) {
+    if (IsUiThread()) return RunGuarded(fn);
+    PendingCall call{&fn};
+    std::function<void()> wake;
+    {
+      std::lock_guard lock(mutex_);
+      queue_.push_back(&call);
+      wake = wakeHook_;
+    }
+    queueChanged_.notify_all();
+    if (wake) wake();
+    std::unique_lock lock(mutex_);
+    callDone_.wait(lock, [&] { return call.done; });
+  }
+
+  bool RunPending() {
+    AdoptUiThread();
+    bool ran = false;
+    for (;;) {
+      PendingCall* call;
+      {
+        std::lock_guard lock(mutex_);
+        if (queue_.empty()) return ran;
+        call = queue_.front();
+        queue_.pop_front();
+      }
+      RunGuarded(*call->fn);
+      ran = true;
+      {
+        std::lock_guard lock(mutex_);
+        call->done = true;
+      }
+      callDone_.notify_all();
+    }
+  }
+
+  bool Wait(std::chrono::milliseconds timeout) {
+    AdoptUiThread();
+    std::unique_lock lock(mutex_);
+    return queueChanged_.wait_for(lock, timeout, [&] { return !queue_.empty(); });
+  }
+
+  void SetWakeHook(std::function<void()> hook) {
+    std::lock_guard lock(mutex_);
+    wakeHook_ = std::move(hook);
+  }
+
+ private:
+  // The thread that runs the queue is the user-interface thread when no
+  // thread was marked before.
+  void AdoptUiThread() {
+    std::lock_guard lock(mutex_);
+    if (uiThread_ == std::thread::id()) uiThread_ = std::this_thread::get_id();
+  }
+
+  std::mutex mutex_;
+  std::condition_variable queueChanged_;
+  std::condition_variable callDone_;
+  std::deque<PendingCall*> queue_;
+  std::thread::id uiThread_;
+  std::function<void()> wakeHook_;
+};
+
+UiCallQueue& Queue() {
+  static UiCallQueue queue;
+  return queue;
+}
+
+}  // namespace
+
+void MarkUiThread() { Queue().MarkUiThread(); }
+bool IsUiThread() { return Queue().IsUiThread(); }
+void CallOnUiThread(const std::function<void()>& fn) { Queue().Call(fn); }
+bool RunPendingUiCalls() { return Queue().RunPending(); }
+bool WaitForUiCall(std::chrono::milliseconds timeout) { return Queue().Wait(timeout); }
+void SetUiCallWakeHook(std::function<void()> hook) { Queue().SetWakeHook(std::move(hook)); }
+
+}  // namespace kelvo

@@ -1,0 +1,34 @@
+// Calls onto the user-interface thread. A thread that needs something done on
+// the user-interface thread queues a call and blocks until that thread has
+// run it; the user-interface thread runs what is queued whenever it processes
+// messages.
+#pragma once
+
+#include <chrono>
+#include <functional>
+
+namespace kelvo {
+
+// Marks the calling thread as the user-interface thread. Without a mark, the
+// first thread that runs or waits for the queue is taken.
+void MarkUiThread();
+bool IsUiThread();
+
+// Runs fn on the user-interface thread and returns when it has run. Called on
+// the user-interface thread itself, it runs fn at once. An exception that fn
+// throws is reported through ReportUnhandledException and not passed back.
+void CallOnUiThread(const std::function<void()>& fn);
+
+// On the user-interface thread: runs every queued call, in queuing order.
+// Returns whether any call ran.
+bool RunPendingUiCalls();
+
+// Blocks the user-interface thread until a call is queued or the time-out
+// passes. Returns whether a call is pending.
+bool WaitForUiCall(std::chrono::milliseconds timeout);
+
+// Hook run (on the queuing thread) each time a call is queued, so that a GUI
+// event loop can be woken. Null clears it.
+void SetUiCallWakeHook(std::function<void()> hook);
+
+}  // namespace kelvo
