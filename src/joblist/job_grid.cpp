@@ -15,10 +15,8 @@ JobGrid::JobGrid()
 
 void JobGrid::SetRowCount(int count) {
   count = std::max(count, 2);
-  if (count == RowCount()) return;
-  rows_.resize(count, CellRow(kGridColumnCount));
-  ClampCurrentCell();
-  NotifyRows();
+  if (count > RowCount()) InsertRows(count - RowCount());
+  if (count < RowCount()) RemoveRows(count, RowCount() - count);
 }
 
 const std::string& JobGrid::CellText(int col, int row) const {
@@ -71,12 +69,15 @@ void JobGrid::ClearCell(int col, int row) {
 }
 
 void JobGrid::DeleteRows(int first, int count) {
-  if (first < 0 || count <= 0 || first >= RowCount()) return;
+  if (first < 1 || count <= 0 || first >= RowCount()) return;
   count = std::min(count, RowCount() - first);
-  rows_.erase(rows_.begin() + first, rows_.begin() + first + count);
-  if (RowCount() < 2) rows_.resize(2, CellRow(kGridColumnCount));
-  ClampCurrentCell();
-  NotifyRows();
+  if (RowCount() - count < 2) {
+    // The last row left below the header is kept as an empty entry row.
+    for (int col = 0; col < kGridColumnCount; ++col) ClearCell(col, 1);
+    first = 2;
+    count = RowCount() - 2;
+  }
+  RemoveRows(first, count);
 }
 
 void JobGrid::SetCurrentCell(int col, int row) {
@@ -148,8 +149,20 @@ void JobGrid::NotifyCell(int col, int row) {
   if (observer_) observer_->CellChanged(col, row);
 }
 
-void JobGrid::NotifyRows() {
-  if (observer_) observer_->RowsChanged();
+void JobGrid::InsertRows(int count) {
+  if (count <= 0) return;
+  int first = RowCount();
+  if (observer_) observer_->RowsAboutToBeInserted(first, first + count - 1);
+  rows_.resize(first + count, CellRow(kGridColumnCount));
+  if (observer_) observer_->RowsInserted();
+}
+
+void JobGrid::RemoveRows(int first, int count) {
+  if (count <= 0) return;
+  if (observer_) observer_->RowsAboutToBeRemoved(first, first + count - 1);
+  rows_.erase(rows_.begin() + first, rows_.begin() + first + count);
+  ClampCurrentCell();
+  if (observer_) observer_->RowsRemoved();
 }
 
 // Rows that are gone can no longer hold the current cell or the selection.

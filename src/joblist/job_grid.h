@@ -17,8 +17,12 @@ class JobGridObserver {
  public:
   virtual ~JobGridObserver() = default;
   virtual void CellChanged(int col, int row) = 0;
-  // Rows were added or removed; every cell may have changed.
-  virtual void RowsChanged() = 0;
+  // Rows first..last (grid numbers) are about to be added or removed; the
+  // matching Rows...ed call follows the change.
+  virtual void RowsAboutToBeInserted(int first, int last) = 0;
+  virtual void RowsInserted() = 0;
+  virtual void RowsAboutToBeRemoved(int first, int last) = 0;
+  virtual void RowsRemoved() = 0;
   virtual void ColumnWidthsChanged() = 0;
   virtual void CurrentCellChanged() = 0;
   virtual void TopRowChanged() = 0;
@@ -110,7 +114,8 @@ class JobGrid {
   Cell& At(int col, int row) { return rows_.at(row).at(col); }
   const Cell& At(int col, int row) const { return rows_.at(row).at(col); }
   void NotifyCell(int col, int row);
-  void NotifyRows();
+  void InsertRows(int count);
+  void RemoveRows(int first, int count);
   void ClampCurrentCell();
 
   std::vector<CellRow> rows_;

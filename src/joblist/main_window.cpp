@@ -2,10 +2,39 @@
 
 namespace kelvo {
 
-TfmMain::TfmMain(Desktop& desktop) : desktop_(desktop) {
-  for (int col = 0; col < kGridColumnCount; ++col) SG.SetCellText(col, 0, kGridHeaders[col]);
+namespace {
+
+void Setup(CaptionControl& control, const char* caption, const char* hint) {
+  control.SetCaption(caption);
+  control.SetHint(hint);
+}
+
+}  // namespace
+
+TfmMain::TfmMain(Desktop& desktop, StartInfo start) : desktop_(desktop), start_(std::move(start)) {
+  Window.SetWidth(kMinWidth);
+  Window.SetHeight(kMinHeight);
+  Setup(btClear, "", "Clear grid (Ctrl+R)");
+  Setup(btAddFolder, "", "Add folder (Ctrl+O)");
+  Setup(btAddFile, "", "Add CUE-file");
+  Setup(btCheck, "Start", "Run processing (F5)");
+  Setup(btStop, "Stop", "Stop processing (Ctrl+P)");
+  Setup(btSettings, "", "Settings (F2)");
+  Setup(btInfo, "", "Information");
+  Setup(btClose, "", "Exit (Esc)");
+  chbShutDown.SetCaption("Shutdown PC");
+  chbIdle.SetCaption("Low priority");
+  chbIdle.onClick = [this] { chbIdleClick(); };
+  Setup(btShowPanel, "<<", "Hide/Show panel (Ctrl+B)");
+  pnlRight.SetVisible(false);
+  pnlRight.SetWidth(32);
+  Panel2.SetHeight(kMinGridHeight);
+  Setup(btDelSelectedRows, "", "Remove selected rows (Del)");
+  Setup(btDelUnchecked, "", "Remove unselected rows (Ctrl+Del)");
   mDelSel.SetCaption("Remove selected rows");
   mDelUnch.SetCaption("Remove unchecked rows");
+
+  for (int col = 0; col < kGridColumnCount; ++col) SG.SetCellText(col, 0, kGridHeaders[col]);
   SG.onSelectCell = [this](int col, int row) { SGSelectCell(col, row); };
   ShowSelectedCount();
   ShowDoneCount(0);

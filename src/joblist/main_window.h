@@ -1,9 +1,9 @@
-// The main window: the job grid with its status bar and progress bar, the
-// memo under it, the bottom status line, and the module state that the
-// batch run and the job list share. A Qt view shows it; the handlers here
-// hold the logic.
+// The main window: its controls as control models, the module state that the
+// batch run and the job list share, and the handlers of the window's events.
+// A Qt view shows it and forwards the user's actions to the handlers.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,24 +12,45 @@
 #include "joblist/job_grid.h"
 #include "platform/controls.h"
 #include "platform/desktop.h"
+#include "platform/shared_library.h"
 
 namespace kelvo {
 
+// What the program start hands to the main window.
+struct StartInfo {
+  std::string programFolder;     // folder of the executable
+  std::string commandLineFolder; // the first command-line argument, or ""
+  // Where a decoder library would be loaded from, "" when nowhere.
+  std::function<std::string(const std::string& folder, const std::string& name)> locateLibrary = LocateLibrary;
+};
+
 class TfmMain {
  public:
-  explicit TfmMain(Desktop& desktop);
+  static constexpr const char* kCaption = "Kelvo Tester v 1.0.1 [build 28.09.08]";
+  static constexpr int kMinWidth = 550;
+  static constexpr int kMinHeight = 420;
+  static constexpr int kMinGridHeight = 170;
+
+  TfmMain(Desktop& desktop, StartInfo start);
   TfmMain(const TfmMain&) = delete;
   TfmMain& operator=(const TfmMain&) = delete;
+  virtual ~TfmMain() = default;
 
-  // Controls.
+  // Controls, top to bottom.
+  Panel Window;  // the window's outer size
+  Button btClear, btAddFolder, btAddFile, btCheck, btStop, btSettings, btInfo, btClose;
+  CheckBox chbShutDown, chbIdle;
+  Button btShowPanel;
+  Panel Panel2;    // the grid area; its height is the grid height
   JobGrid SG;
   StatusBar SBGrid{3};  // "Selected: ", "Done: ", the progress bar's panel
   ProgressBar PB;
+  Panel pnlRight;  // the side panel with the two remove buttons
+  Button btDelSelectedRows, btDelUnchecked;
   Memo memoLog;
   StatusBar SB{1};  // the selected row's CUE path
-  // The grid's context menu entries.
-  CaptionControl mDelSel;    // "Remove selected rows"
-  CaptionControl mDelUnch;   // "Remove unchecked rows"
+  CaptionControl mDelSel;   // context menu: "Remove selected rows"
+  CaptionControl mDelUnch;  // context menu: "Remove unchecked rows"
 
   // Module state.
   bool BatchRunning = false;
@@ -45,24 +66,65 @@ class TfmMain {
   std::string ProgramFolder;
   std::string VerifierPath;
   std::string LastDir;
+  // The folder dialog's start folder.
+  std::string SDStartFolder;
+  // The unpacking worker's priority: idle when "Low priority" is checked.
+  bool WorkerIdle = false;
 
-  // Job grid handlers.
+  // Window shell.
+  void FormCreate();
+  void FormActivate();
+  void FormKeyDown(int key, bool ctrl);
+  bool FormCloseQuery() const;
+  void FormDestroy();
+  void btCloseClick();
+  void btInfoClick();
+  void btSettingsClick();
+  void btShowPanelClick();
+  void chbIdleClick();
+  static std::string InfoText();
+
+  // Batch run.
+  virtual void btCheckClick();
+  void btStopClick();
+
+  // Job grid.
   bool CheckRowImage(int row, const std::string& cuePath);
   void SGSelectCell(int col, int row);
   void SGCheckBoxClick(int col, int row, bool checked);
   bool SGColumnSize(int col) const;
-  // Enables the context menu's entries before it opens.
   void GridPopupPopup();
-  // The column layout.
-  void FormResize();
+  void FormResize();  // the column layout
 
-  // "Selected: n" from SelectedCount.
+  // Adding jobs.
+  void btAddFileClick();
+  void btAddFolderClick();
+  void DDropDrop(const std::vector<std::string>& paths);
+  void ScanFolder(const std::string& folder);
+  void AppendJob(const std::string& cuePath);
+
+  // Removing jobs.
+  void btClearClick();
+  void btDelSelectedRowsClick();
+  void btDelUncheckedClick();
+  void mDelSelClick() { btDelSelectedRowsClick(); }
+  void mDelUnchClick() { btDelUncheckedClick(); }
+  void ResetGrid();
+  void RemoveSelectedRows();
+  void RemoveUncheckedRows();
+
+  // "Selected: n" and "Done: n" in the grid's status bar.
   void ShowSelectedCount();
-  // "Done: n".
   void ShowDoneCount(int done);
 
  protected:
+  // A folder search with the hourglass and the grid's redrawing suspended.
+  void SearchFolder(const std::string& folder);
+  void CheckStartupFiles();
+
   Desktop& desktop_;
+  StartInfo start_;
+  bool activated_ = false;
 };
 
 }  // namespace kelvo

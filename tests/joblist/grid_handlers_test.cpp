@@ -33,7 +33,7 @@ class GridHandlers : public ::testing::Test {
 
   test::TempDir dir;
   test::FakeDesktop desktop;
-  TfmMain window{desktop};
+  TfmMain window{desktop, {}};
 };
 
 TEST_F(GridHandlers, HeaderRowAndCountersAtStart) {
@@ -121,7 +121,7 @@ TEST_F(GridHandlers, ContextMenuNeedsJobsAndNoBatch) {
     bool withJob, batch, enabled;
   } cases[] = {{false, false, false}, {true, false, true}, {true, true, false}};
   for (const auto& c : cases) {
-    TfmMain fresh{desktop};
+    TfmMain fresh{desktop, {}};
     if (c.withJob) fresh.SG.SetRowCount(3);
     fresh.BatchRunning = c.batch;
     fresh.GridPopupPopup();

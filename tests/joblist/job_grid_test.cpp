@@ -111,7 +111,10 @@ TEST(JobGrid, RedrawSuspensionNestsAndTheOutermostResumeRedraws) {
   struct Recorder : JobGridObserver {
     std::vector<bool> suspended;
     void CellChanged(int, int) override {}
-    void RowsChanged() override {}
+    void RowsAboutToBeInserted(int, int) override {}
+    void RowsInserted() override {}
+    void RowsAboutToBeRemoved(int, int) override {}
+    void RowsRemoved() override {}
     void ColumnWidthsChanged() override {}
     void CurrentCellChanged() override {}
     void TopRowChanged() override {}

@@ -1,0 +1,118 @@
+// The main window's shell: start-up checks, activation, shortcuts, closing
+// and the small commands.
+#include <string_view>
+
+#include "audio/decoders/library_names.h"
+#include "joblist/keys.h"
+#include "joblist/main_window.h"
+#include "platform/paths.h"
+
+namespace kelvo {
+
+namespace {
+
+constexpr const char* kTerminated = "Application will be terminated";
+
+
+}  // namespace
+
+void TfmMain::FormCreate() {
+  ProgramFolder = start_.programFolder;
+  CheckStartupFiles();
+  ReportList.clear();
+  CurrentRow = 1;
+  SelectedCount = 0;
+  ShowDoneCount(0);
+  ShowSelectedCount();
+}
+
+// Every missing file gets its message, in order; any of them ends the program.
+void TfmMain::CheckStartupFiles() {
+  auto check = [this](const auto& names) {
+    for (auto name : names) {
+      if (!start_.locateLibrary(ProgramFolder, std::string(name)).empty()) return;
+    }
+    std::string name(names[0]);
+    desktop_.ShowMessage(name + " not found\r\n" + JoinPath(ProgramFolder, name) + "\r\n" + kTerminated);
+    desktop_.Terminate();
+  };
+  check(kFlacLibraryNames);
+  check(kWavpackLibraryNames);
+  check(kMacLibraryNames);
+  VerifierPath = JoinPath(ProgramFolder, "arcue");
+  if (!FileExists(VerifierPath)) {
+    desktop_.ShowMessage("File not found\r\n" + VerifierPath + "\r\n" + kTerminated);
+    desktop_.Terminate();
+  }
+}
+
+// Only the first activation scans the command-line folder: the window is
+// activated again whenever one of its dialogs closes, and scanning again
+// would add every sheet a second time.
+void TfmMain::FormActivate() {
+  if (activated_) return;
+  activated_ = true;
+  if (start_.commandLineFolder.empty()) return;
+  std::string folder = WithoutTrailingSlash(start_.commandLineFolder);
+  LastDir = folder;
+  SearchFolder(folder);
+}
+
+void TfmMain::FormKeyDown(int key, bool ctrl) {
+  if (key == kKeyF2) btSettingsClick();
+  if (key == kKeyF5) btCheckClick();
+  if (key == kKeyEscape) desktop_.CloseMainWindow();
+  if (ctrl && key == kKeyO) btAddFolderClick();
+  if (ctrl && key == kKeyR) btClearClick();
+  if (ctrl && key == kKeyP) btStopClick();
+  if (ctrl && key == kKeyB) btShowPanelClick();
+  if (key == kKeyDelete && SG.Focused() && !BatchRunning) {
+    if (ctrl) {
+      btDelUncheckedClick();
+    } else {
+      btDelSelectedRowsClick();
+    }
+  }
+}
+
+bool TfmMain::FormCloseQuery() const { return !BatchRunning; }
+
+void TfmMain::FormDestroy() { ReportList.clear(); }
+
+void TfmMain::btCloseClick() {
+  if (BatchRunning) return;
+  desktop_.CloseMainWindow();
+}
+
+std::string TfmMain::InfoText() {
+  const std::string rule(33, '-');
+  return "Kelvo Tester v 1.0.1\r\n" + rule + "\r\nGUI for console app. \"arcue\"\r\n" + rule +
+         "\r\nKelvo Tester developers, 2026";
+}
+
+void TfmMain::btInfoClick() {
+  if (BatchRunning) return;
+  desktop_.MessageBox(InfoText(), "Info", MessageIcon::Information);
+}
+
+void TfmMain::btSettingsClick() {
+  if (BatchRunning) return;
+  desktop_.ShowModal(ModalWindow::Settings);
+}
+
+void TfmMain::btShowPanelClick() {
+  pnlRight.SetVisible(!pnlRight.Visible());
+  btShowPanel.SetCaption(pnlRight.Visible() ? ">>" : "<<");
+  FormResize();
+}
+
+void TfmMain::chbIdleClick() { WorkerIdle = chbIdle.Checked(); }
+
+void TfmMain::btCheckClick() {}
+
+void TfmMain::btStopClick() {
+  StopPressed = true;
+  desktop_.SetCursor(CursorShape::Default);
+}
+
+}  // namespace kelvo

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "joblist/window_fixture.h"
+
+namespace kelvo {
+namespace {
+
+class AddingJobs : public test::WindowTest {};
+
+TEST_F(AddingJobs, AppendJobFillsTheEntryRowAndAddsANewOne) {
+  window.AppendJob(Album("a"));
+  window.AppendJob(Album("b", false));
+  window.AppendJob(Album("a"));  // no duplicate check
+  ASSERT_EQ(JobPaths(), (std::vector<std::string>{dir / "a.cue", dir / "b.cue", dir / "a.cue"}));
+  EXPECT_TRUE(Checked(1));
+  EXPECT_FALSE(Checked(2));
+  EXPECT_EQ(window.SG.CellText(kColImage, 2), "Error!");
+  EXPECT_EQ(window.SG.CellColorAt(kColImage, 2), CellColor::Yellow);
+  EXPECT_EQ(window.SG.CellText(kColImage, 3), "Name -> OK");
+  EXPECT_EQ(window.SG.CellColorAt(kColImage, 3), CellColor::Aqua);
+  ExpectRowModel();
+  EXPECT_EQ(window.SelectedCount, 2);
+}
+
+TEST_F(AddingJobs, UnreadableSheetIsAddedAsAnErrorAndTheSearchGoesOn) {
+  Album("tree/a");
+  ASSERT_EQ(::symlink("/proc/self/mem", (dir / "tree/locked.cue").c_str()), 0);
+  Album("tree/z");
+  desktop.folderAnswers.push_back(dir / "tree");
+  window.btAddFolderClick();
+  ASSERT_EQ(window.SG.RowCount(), 5);
+  auto paths = JobPaths();
+  int locked = int(std::find(paths.begin(), paths.end(), dir / "tree/locked.cue") - paths.begin()) + 1;
+  ASSERT_LE(locked, 3);
+  EXPECT_EQ(window.SG.CellText(kColImage, locked), "Error!");
+  EXPECT_FALSE(Checked(locked));
+  ExpectRowModel();
+  EXPECT_EQ(window.SelectedCount, 2);
+  EXPECT_EQ(desktop.Cursor(), CursorShape::Default);
+  EXPECT_FALSE(window.SG.RedrawSuspended());
+}
+
+TEST_F(AddingJobs, FileDialogAddsOneSheet) {
+  desktop.fileAnswers.push_back(Album("one"));
+  desktop.fileAnswers.push_back(std::nullopt);  // cancelled
+  window.SG.SetClientWidth(700);
+  window.btAddFileClick();
+  window.btAddFileClick();
+  EXPECT_EQ(JobPaths(), (std::vector<std::string>{dir / "one.cue"}));
+  ASSERT_EQ(desktop.fileRequests.size(), 2u);
+  EXPECT_EQ(desktop.fileRequests[0].title, "Open CUE-file");
+  ASSERT_EQ(desktop.fileRequests[0].filters.size(), 1u);
+  EXPECT_EQ(desktop.fileRequests[0].filters[0].description, "CUE - file");
+  EXPECT_EQ(desktop.fileRequests[0].filters[0].pattern, "*.cue");
+  EXPECT_EQ(window.SG.ColWidth(kColCue), 700 - 335);  // the column layout ran
+}
+
+// The sheets of a folder come before those of its subfolders, and each
+// subfolder's whole tree comes before the next subfolder.
+TEST_F(AddingJobs, FolderSearchOrder) {
+  for (auto name : {"root/r1", "root/r2", "root/A/a1", "root/A/deep/d1", "root/A/deep/d2", "root/B/b1",
+                    "root/B/b2", "root/C/x/y/z/c1"}) {
+    Album(name);
+  }
+  dir.Write("root/notes.txt", "x");
+  dir.Write("root/A/disc.cue.bak", "x");
+  dir.Write("root/B/UPPER.CUE", "FILE \"b1.flac\" WAVE\r\n");
+  dir.MakeDir("root/folder.cue");
+  desktop.folderAnswers.push_back(dir / "root");
+  window.btAddFolderClick();
+
+  auto paths = JobPaths();
+  ASSERT_EQ(paths.size(), 9u);
+  auto rel = [&](const std::string& p) { return p.substr(dir.path().size() + 1); };
+  auto folderOf = [](const std::string& p) { return p.substr(0, p.rfind('/')); };
+  // Folders in the order their sheets appear; no folder appears twice.
+  std::vector<std::string> folders;
+  for (const auto& p : paths) {
+    std::string f = folderOf(rel(p));
+    if (folders.empty() || folders.back() != f) folders.push_back(f);
+  }
+  std::vector<std::string> unique(folders);
+  std::sort(unique.begin(), unique.end());
+  EXPECT_EQ(std::unique(unique.begin(), unique.end()), unique.end()) << "a folder's sheets are together";
+  EXPECT_EQ(folders.front(), "root");
+  // Each folder's tree is contiguous: once we leave a subtree we never return.
+  for (size_t i = 0; i < folders.size(); ++i) {
+    for (size_t j = i + 1; j < folders.size(); ++j) {
+      for (size_t k = j + 1; k < folders.size(); ++k) {
+        bool jOutside = folders[j].rfind(folders[i] + "/", 0) != 0;
+        bool kInside = folders[k].rfind(folders[i] + "/", 0) == 0;
+        EXPECT_FALSE(jOutside && kInside) << folders[i] << " resumed after " << folders[j];
+      }
+    }
+  }
+  EXPECT_EQ(window.LastDir, dir / "root");
+  EXPECT_EQ(desktop.Cursor(), CursorShape::Default);
+  ExpectRowModel();
+}
+
+TEST_F(AddingJobs, FolderDialogStartsWhereItWasLastAndCancelAddsNothing) {
+  window.SDStartFolder = "/start";
+  desktop.folderAnswers.push_back(dir.MakeDir("first"));
+  window.btAddFolderClick();
+  window.btAddFolderClick();  // cancelled
+  EXPECT_EQ(desktop.folderStarts, (std::vector<std::string>{"/start", dir / "first"}));
+  EXPECT_EQ(window.SG.RowCount(), 2);
+  EXPECT_EQ(window.LastDir, dir / "first");
+}
+
+TEST_F(AddingJobs, StopEndsASearchAndKeepsTheRowsFound) {
+  for (int i = 0; i < 20; ++i) Album("many/s" + std::to_string(i));
+  int entries = 0;
+  loop.SetHook([&] {
+    if (++entries == 12) window.btStopClick();
+  });
+  desktop.folderAnswers.push_back(dir / "many");
+  window.btAddFolderClick();
+  int rows = window.SG.RowCount() - 2;
+  EXPECT_GT(rows, 0);
+  EXPECT_LT(rows, 20);
+  ExpectRowModel();
+  EXPECT_EQ(desktop.Cursor(), CursorShape::Default);
+  EXPECT_FALSE(window.SG.RedrawSuspended());
+
+  loop.SetHook(nullptr);  // the next search starts with the stop cleared
+  desktop.folderAnswers.push_back(dir / "many");
+  window.btAddFolderClick();
+  EXPECT_EQ(window.SG.RowCount() - 2, rows + 20);
+}
+
+TEST_F(AddingJobs, UnreadableSubfolderIsPassedOver) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root lists every folder";
+  Album("t/a");
+  Album("t/closed/b");
+  Album("t/open/c");
+  ::chmod((dir / "t/closed").c_str(), 0);
+  desktop.folderAnswers.push_back(dir / "t");
+  window.btAddFolderClick();
+  EXPECT_EQ(window.SG.RowCount() - 2, 2);
+}
+
+TEST_F(AddingJobs, LinkedFolderLoopIsSearchedOnce) {
+  Album("loop/a");
+  ASSERT_EQ(::symlink("..", (dir / "loop/up").c_str()), 0);
+  desktop.folderAnswers.push_back(dir / "loop");
+  window.btAddFolderClick();
+  EXPECT_EQ(window.SG.RowCount() - 2, 1);
+}
+
+TEST_F(AddingJobs, DropRules) {
+  std::string mixed = Album("DISC");
+  std::string renamed = dir / "DISC.Cue";
+  ASSERT_EQ(::rename(mixed.c_str(), renamed.c_str()), 0);
+  std::string bak = dir.Write("disc.cue.bak", "FILE \"DISC.flac\" WAVE\r\n");
+  std::string folder = dir.MakeDir("dropped");
+  Album("dropped/in");
+  window.SG.SetClientWidth(600);
+  window.DDropDrop({renamed, bak, folder, dir / "nowhere"});
+  EXPECT_EQ(JobPaths(), (std::vector<std::string>{renamed, dir / "dropped/in.cue"}));
+  EXPECT_EQ(window.LastDir, "") << "several paths: LastDir stays";
+  EXPECT_EQ(window.SG.ColWidth(kColCue), 600 - 335);
+
+  window.DDropDrop({folder});
+  EXPECT_EQ(window.LastDir, folder);
+  EXPECT_EQ(window.SDStartFolder, folder);
+
+  window.DDropDrop({renamed});  // one sheet: LastDir stays
+  EXPECT_EQ(window.LastDir, folder);
+  ExpectRowModel();
+}
+
+TEST_F(AddingJobs, DroppedSheetsCountWhenTheirImagesExist) {
+  window.DDropDrop({Album("d1"), Album("d2"), Album("d3"), Album("d4", false)});
+  EXPECT_EQ(window.SelectedCount, 3);
+  EXPECT_EQ(window.SBGrid.PanelText(0), "Selected: 3");
+  ExpectRowModel();
+}
+
+}  // namespace
+}  // namespace kelvo

@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "joblist/keys.h"
+#include "joblist/window_fixture.h"
+
+namespace kelvo {
+namespace {
+
+using test::FakeDesktop;
+
+struct StartupCase {
+  const char* what;
+  std::set<std::string> present;  // library names the loader finds
+  bool verifier;
+  std::vector<std::string> missing;  // the files named by messages, in order
+};
+
+// The messages the start-up checks show in a fresh program folder.
+std::vector<std::string> StartupMessages(const StartupCase& c, bool& terminated) {
+  test::TempDir folder;
+  if (c.verifier) folder.Write("arcue", "#!/bin/sh\n");
+  StartInfo start{folder.path(), "", [&](const std::string& where, const std::string& name) {
+                    return c.present.count(name) ? where + "/" + name : std::string();
+                  }};
+  FakeDesktop fake;
+  TfmMain window(fake, start);
+  window.FormCreate();
+  EXPECT_EQ(window.VerifierPath, folder / "arcue");
+  std::vector<std::string> texts;
+  for (const auto& m : fake.messages) {
+    EXPECT_EQ(m.caption, "") << "a plain message box";
+    std::string text = m.text;
+    auto at = text.find(folder.path());
+    if (at != std::string::npos) text.replace(at, folder.path().size(), "<folder>");
+    texts.push_back(text);
+  }
+  terminated = fake.terminated;
+  return texts;
+}
+
+TEST(StartupChecks, EveryMissingFileGetsItsMessageInOrder) {
+  const char* all[] = {"libFLAC.so.12", "libwavpack.so.1", "libMACDll.so"};
+  const StartupCase cases[] = {
+      {"all there", {all[0], all[1], all[2]}, true, {}},
+      {"older libFLAC soname", {"libFLAC.so.8", all[1], all[2]}, true, {}},
+      {"verifier missing", {all[0], all[1], all[2]}, false, {"arcue"}},
+      {"two libraries missing", {all[1]}, true, {all[0], all[2]}},
+      {"nothing there", {}, false, {all[0], all[1], all[2], "arcue"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> expected;
+    for (const std::string& name : c.missing) {
+      std::string head = name == "arcue" ? "File not found" : name + " not found";
+      expected.push_back(head + "\r\n<folder>/" + name + "\r\nApplication will be terminated");
+    }
+    bool terminated = false;
+    EXPECT_EQ(StartupMessages(c, terminated), expected) << c.what;
+    EXPECT_EQ(terminated, !expected.empty()) << c.what;
+  }
+}
+
+class StartupState : public test::WindowTest {};
+
+TEST_F(StartupState, CountersStartAtZero) {
+  window.FormCreate();
+  EXPECT_EQ(window.SelectedCount, 0);
+  EXPECT_EQ(window.CurrentRow, 1);
+  EXPECT_EQ(window.SBGrid.PanelText(0), "Selected: 0");
+  EXPECT_EQ(window.SBGrid.PanelText(1), "Done: 0");
+  EXPECT_EQ(window.ProgramFolder, dir.path());
+}
+
+class Shell : public test::WindowTest {};
+
+TEST_F(Shell, FirstActivationScansTheCommandLineFolderOnce) {
+  std::string cue = Album("music/a");
+  TfmMain started(desktop, {dir.path(), dir / "music/"});
+  started.FormActivate();
+  started.FormActivate();  // a dialog closed
+  ASSERT_EQ(started.SG.RowCount(), 3);
+  EXPECT_EQ(started.SG.CellText(kColCue, 1), cue);
+  EXPECT_EQ(started.LastDir, dir / "music");
+  EXPECT_EQ(desktop.Cursor(), CursorShape::Default);
+}
+
+TEST_F(Shell, CommandLineArgumentThatIsNoFolderStillBecomesLastDir) {
+  TfmMain started(desktop, {dir.path(), dir / "nothing"});
+  started.FormActivate();
+  EXPECT_EQ(started.SG.RowCount(), 2);
+  EXPECT_EQ(started.LastDir, dir / "nothing");
+}
+
+TEST_F(Shell, InfoBoxHasFiveLines) {
+  window.btInfoClick();
+  ASSERT_EQ(desktop.messages.size(), 1u);
+  EXPECT_EQ(desktop.messages[0].caption, "Info");
+  EXPECT_EQ(desktop.messages[0].icon, MessageIcon::Information);
+  std::string rule(33, '-');
+  EXPECT_EQ(desktop.messages[0].text, "Kelvo Tester v 1.0.1\r\n" + rule + "\r\nGUI for console app. \"arcue\"\r\n" +
+                                          rule + "\r\nKelvo Tester developers, 2026");
+}
+
+TEST_F(Shell, SidePanelButtonCaptionFollowsThePanelAfterEachClick) {
+  // The stored setting may show the panel while the caption still reads "<<".
+  window.pnlRight.SetVisible(true);
+  EXPECT_EQ(window.btShowPanel.Caption(), "<<");
+  window.btShowPanelClick();
+  EXPECT_FALSE(window.pnlRight.Visible());
+  EXPECT_EQ(window.btShowPanel.Caption(), "<<");
+  window.btShowPanelClick();
+  EXPECT_TRUE(window.pnlRight.Visible());
+  EXPECT_EQ(window.btShowPanel.Caption(), ">>");
+}
+
+TEST_F(Shell, LowPriorityBoxSetsTheWorkerPriority) {
+  window.chbIdle.SetChecked(true);
+  EXPECT_TRUE(window.WorkerIdle);
+  window.chbIdle.SetChecked(false);
+  EXPECT_FALSE(window.WorkerIdle);
+}
+
+TEST_F(Shell, KeyTable) {
+  struct Case {
+    const char* what;
+    int key;
+    bool ctrl, gridFocused;
+    std::vector<ModalWindow> settings;
+    int closes;
+    bool stop, panel, cleared, removedSelected, removedUnchecked;
+  } cases[] = {
+      {"F2 settings", kKeyF2, false, false, {ModalWindow::Settings}, 0, false, false, false, false, false},
+      {"Ctrl+F2 settings too", kKeyF2, true, false, {ModalWindow::Settings}, 0, false, false, false, false, false},
+      {"Esc closes", kKeyEscape, false, false, {}, 1, false, false, false, false, false},
+      {"Ctrl+P stops", kKeyP, true, false, {}, 0, true, false, false, false, false},
+      {"P alone nothing", kKeyP, false, false, {}, 0, false, false, false, false, false},
+      {"Ctrl+B side panel", kKeyB, true, false, {}, 0, false, true, false, false, false},
+      {"Ctrl+R clears", kKeyR, true, false, {}, 0, false, false, true, false, false},
+      {"Del in the grid", kKeyDelete, false, true, {}, 0, false, false, false, true, false},
+      {"Ctrl+Del in the grid", kKeyDelete, true, true, {}, 0, false, false, false, false, true},
+      {"Del elsewhere nothing", kKeyDelete, false, false, {}, 0, false, false, false, false, false},
+      {"Ctrl+Del elsewhere nothing", kKeyDelete, true, false, {}, 0, false, false, false, false, false},
+  };
+  for (const auto& c : cases) {
+    FakeDesktop fake;
+    TfmMain w(fake, {dir.path(), ""});
+    w.AppendJob(Album("k1"));             // checked
+    w.AppendJob(Album("k2", false));      // unchecked
+    w.SG.SetCurrentCell(1, 1);
+    w.SG.SetFocused(c.gridFocused);
+    w.FormKeyDown(c.key, c.ctrl);
+    EXPECT_EQ(fake.modalShown, c.settings) << c.what;
+    EXPECT_EQ(fake.closeRequests, c.closes) << c.what;
+    EXPECT_EQ(w.StopPressed, c.stop) << c.what;
+    EXPECT_EQ(w.pnlRight.Visible(), c.panel) << c.what;
+    int expectedRows = c.cleared ? 2 : 4 - (c.removedSelected || c.removedUnchecked);
+    EXPECT_EQ(w.SG.RowCount(), expectedRows) << c.what;
+    if (c.removedSelected) {
+      EXPECT_EQ(w.SG.CellText(kColCue, 1), dir / "k2.cue") << c.what;
+    }
+    if (c.removedUnchecked) {
+      EXPECT_EQ(w.SG.CellText(kColCue, 1), dir / "k1.cue") << c.what;
+    }
+  }
+}
+
+TEST_F(Shell, CtrlShiftOAddsAFolderAsCtrlODoes) {
+  desktop.folderAnswers.push_back(dir.MakeDir("empty"));
+  window.FormKeyDown(kKeyO, true);  // Shift is not looked at
+  EXPECT_EQ(window.LastDir, dir / "empty");
+}
+
+TEST_F(Shell, GuardsWhileABatchRuns) {
+  window.AppendJob(Album("g1"));
+  window.AppendJob(Album("g2", false));
+  window.SG.SetCurrentCell(1, 1);
+  window.SG.SetFocused(true);
+  window.BatchRunning = true;
+  desktop.fileAnswers.push_back(Album("other"));
+  desktop.folderAnswers.push_back(dir.path());
+
+  window.btAddFileClick();
+  window.btAddFolderClick();
+  window.DDropDrop({Album("dropped"), dir.path()});
+  window.btClearClick();
+  window.btDelSelectedRowsClick();
+  window.btDelUncheckedClick();
+  window.mDelSelClick();
+  window.mDelUnchClick();
+  for (int key : {kKeyDelete, kKeyR, kKeyO, kKeyF2}) {
+    window.FormKeyDown(key, false);
+    window.FormKeyDown(key, true);
+  }
+  window.btInfoClick();
+  window.btSettingsClick();
+  window.btCloseClick();
+  EXPECT_FALSE(window.FormCloseQuery());
+  window.GridPopupPopup();
+
+  EXPECT_EQ(window.SG.RowCount(), 4);
+  EXPECT_EQ(window.SelectedCount, 1);
+  EXPECT_TRUE(desktop.messages.empty());
+  EXPECT_TRUE(desktop.modalShown.empty());
+  EXPECT_TRUE(desktop.fileRequests.empty());
+  EXPECT_TRUE(desktop.folderStarts.empty());
+  EXPECT_EQ(desktop.closeRequests, 0);
+  EXPECT_FALSE(window.mDelSel.Enabled());
+
+  // What still works: Stop, Low priority, the side panel.
+  window.FormKeyDown(kKeyP, true);
+  window.FormKeyDown(kKeyB, true);
+  window.chbIdle.SetChecked(true);
+  EXPECT_TRUE(window.StopPressed);
+  EXPECT_TRUE(window.pnlRight.Visible());
+  EXPECT_TRUE(window.WorkerIdle);
+
+  window.BatchRunning = false;
+  EXPECT_TRUE(window.FormCloseQuery());
+}
+
+}  // namespace
+}  // namespace kelvo
