@@ -1,22 +1,33 @@
-// Program start: the application title, the main window, the message loop.
-#include <QApplication>
-#include <QMainWindow>
+// Program start: the application title, the main window and its start-up
+// checks, then the message loop until the main window closes.
 
+#include "gui/guarded_application.h"
+#include "gui/main_window_view.h"
 #include "gui/qt_desktop.h"
 #include "gui/qt_message_loop.h"
+#include "gui/screenshot.h"
+#include "joblist/main_window.h"
+#include "platform/paths.h"
 #include "platform/unhandled_exception.h"
 
 int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
+  kelvo::GuardedApplication app(argc, argv);
   QApplication::setApplicationName("QV_KelvoTest");
   kelvo::QtMessageLoop loop;
   kelvo::QtDesktop desktop("Kelvo Tester v1.0.1");
   kelvo::SetUnhandledExceptionReporter([&](const std::string& text) { desktop.ShowError(text); });
 
-  QMainWindow window;
-  window.setWindowTitle("Kelvo Tester v 1.0.1 [build 28.09.08]");
-  window.setMinimumSize(550, 420);
-  desktop.SetMainWindow(&window);
-  window.show();
-  return app.exec();
+  kelvo::StartInfo start{kelvo::ProgramFolder(), argc > 1 ? argv[1] : ""};
+  kelvo::TfmMain window(desktop, start);
+  kelvo::RunGuarded([&] { window.FormCreate(); });
+
+  kelvo::MainWindowView view(window);
+  desktop.SetMainWindow(&view);
+  view.ShowCentred();
+  if (!desktop.TerminateRequested()) {
+    kelvo::ScheduleScreenshotFromEnvironment(view);
+    app.exec();
+  }
+  kelvo::RunGuarded([&] { window.FormDestroy(); });
+  return 0;
 }

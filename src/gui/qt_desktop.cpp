@@ -5,12 +5,14 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 
+#include "gui/qt_text.h"
+
 namespace kelvo {
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-std::string S(const QString& text) { return text.toUtf8().toStdString(); }
+QString Q(const std::string& text) { return ToQt(text); }
+std::string S(const QString& text) { return FromQt(text); }
 
 QMessageBox::Icon ToQt(MessageIcon icon) {
   switch (icon) {
@@ -42,8 +44,7 @@ ModalResult FromQt(int button) {
   }
 }
 
-// Message boxes keep their line breaks as the program writes them.
-QString Lines(const std::string& text) { return Q(text).replace("\r\n", "\n"); }
+QString Lines(const std::string& text) { return ToQtLines(text); }
 
 }  // namespace
 

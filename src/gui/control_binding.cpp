@@ -1,0 +1,79 @@
+#include "gui/control_binding.h"
+
+#include <QPointer>
+
+#include "gui/qt_text.h"
+#include "platform/unhandled_exception.h"
+
+namespace kelvo {
+
+namespace {
+
+// Runs update now and whenever the model changes, while the widget lives.
+template <typename Widget>
+void Follow(Control& model, Widget* widget, std::function<void(Widget*)> update) {
+  QPointer<Widget> guard(widget);
+  auto refresh = [guard, update] {
+    if (guard) update(guard.data());
+  };
+  model.Bind(refresh);
+  refresh();
+}
+
+void ApplyCommon(const Control& model, QWidget* widget) {
+  widget->setEnabled(model.Enabled());
+  widget->setVisible(model.Visible());
+  widget->setToolTip(ToQt(model.Hint()));
+}
+
+}  // namespace
+
+void BindCommon(Control& model, QWidget* widget) {
+  Follow<QWidget>(model, widget, [&model](QWidget* w) { ApplyCommon(model, w); });
+}
+
+void BindButton(Button& model, QAbstractButton* button, std::function<void()> onClick) {
+  Follow<QAbstractButton>(model, button, [&model](QAbstractButton* b) {
+    ApplyCommon(model, b);
+    if (!model.Caption().empty()) b->setText(ToQt(model.Caption()));
+  });
+  QObject::connect(button, &QAbstractButton::clicked, button, [onClick] { RunGuarded(onClick); });
+}
+
+void BindCheckBox(CheckBox& model, QCheckBox* box) {
+  Follow<QCheckBox>(model, box, [&model](QCheckBox* b) {
+    ApplyCommon(model, b);
+    b->setText(ToQt(model.Caption()));
+    b->setChecked(model.Checked());
+  });
+  QObject::connect(box, &QCheckBox::clicked, box, [&model](bool checked) {
+    RunGuarded([&model, checked] { model.SetChecked(checked); });
+  });
+}
+
+void BindMemo(Memo& model, QPlainTextEdit* edit) {
+  Follow<QPlainTextEdit>(model, edit, [&model](QPlainTextEdit* e) {
+    ApplyCommon(model, e);
+    e->setPlainText(ToQtLines(model.Text()));
+  });
+}
+
+void BindStatusBar(StatusBar& model, std::vector<QLabel*> labels) {
+  std::vector<QPointer<QLabel>> guarded(labels.begin(), labels.end());
+  auto refresh = [&model, guarded] {
+    for (size_t panel = 0; panel < guarded.size(); ++panel) {
+      if (guarded[panel]) guarded[panel]->setText(ToQt(model.PanelText(static_cast<int>(panel))));
+    }
+  };
+  model.Bind(refresh);
+  refresh();
+}
+
+void BindProgressBar(ProgressBar& model, QProgressBar* bar) {
+  bar->setRange(0, 100);
+  Follow<QProgressBar>(model, bar, [&model](QProgressBar* b) { b->setValue(model.Position()); });
+}
+
+void BindPanel(Panel& model, QWidget* widget) { BindCommon(model, widget); }
+
+}  // namespace kelvo

@@ -1,0 +1,31 @@
+// Binds control models to Qt widgets: the widget shows the model's state and
+// is updated whenever the model changes.
+#pragma once
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <functional>
+#include <vector>
+
+#include "platform/controls.h"
+
+namespace kelvo {
+
+// Enabled, visible and hint (as tooltip) of any control.
+void BindCommon(Control& model, QWidget* widget);
+// Caption and the common state; a click runs onClick.
+void BindButton(Button& model, QAbstractButton* button, std::function<void()> onClick);
+// The check box follows the model; a user's click sets the model and runs
+// its click handler.
+void BindCheckBox(CheckBox& model, QCheckBox* box);
+void BindMemo(Memo& model, QPlainTextEdit* edit);
+// One label per panel, in panel order.
+void BindStatusBar(StatusBar& model, std::vector<QLabel*> labels);
+void BindProgressBar(ProgressBar& model, QProgressBar* bar);
+// Visibility and the common state of a panel.
+void BindPanel(Panel& model, QWidget* widget);
+
+}  // namespace kelvo

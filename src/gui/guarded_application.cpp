@@ -1,0 +1,16 @@
+#include "gui/guarded_application.h"
+
+#include "platform/unhandled_exception.h"
+
+namespace kelvo {
+
+bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (...) {
+    ReportUnhandledException(std::current_exception());
+    return false;
+  }
+}
+
+}  // namespace kelvo

@@ -1,0 +1,15 @@
+// The application object: an exception that escapes an event handler is
+// shown in an error box and the program goes on.
+#pragma once
+
+#include <QApplication>
+
+namespace kelvo {
+
+class GuardedApplication : public QApplication {
+ public:
+  using QApplication::QApplication;
+  bool notify(QObject* receiver, QEvent* event) override;
+};
+
+}  // namespace kelvo

@@ -1,0 +1,78 @@
+#include "gui/job_grid_model.h"
+
+#include <QColor>
+
+#include "gui/qt_text.h"
+#include "platform/unhandled_exception.h"
+
+namespace kelvo {
+
+JobGridModel::JobGridModel(JobGrid& grid, std::function<void(int, int, bool)> onCheckBoxClick, QObject* parent)
+    : QAbstractTableModel(parent), grid_(grid), onCheckBoxClick_(std::move(onCheckBoxClick)) {}
+
+int JobGridModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : grid_.RowCount() - 1;
+}
+
+int JobGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : grid_.ColCount(); }
+
+QVariant JobGridModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid()) return {};
+  int col = index.column();
+  int row = GridRow(index.row());
+  switch (role) {
+    case Qt::DisplayRole:
+      return col == kColCheck ? QVariant() : QVariant(ToQt(grid_.CellText(col, row)));
+    case Qt::ToolTipRole:
+      if (col == kColCheck || grid_.CellText(col, row).empty()) return {};
+      return ToQtLines(grid_.CellText(col, row));
+    case Qt::CheckStateRole: {
+      auto box = grid_.ReadCheckBox(col, row);
+      if (!box.present) return {};
+      return box.checked ? Qt::Checked : Qt::Unchecked;
+    }
+    case Qt::BackgroundRole:
+      switch (grid_.CellColorAt(col, row)) {
+        case CellColor::Aqua: return QColor(0, 255, 255);
+        case CellColor::Yellow: return QColor(255, 255, 0);
+        case CellColor::Window: return {};
+      }
+      return {};
+    default:
+      return {};
+  }
+}
+
+QVariant JobGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+  return ToQt(grid_.CellText(section, 0));
+}
+
+Qt::ItemFlags JobGridModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  if (grid_.ReadCheckBox(index.column(), GridRow(index.row())).present) flags |= Qt::ItemIsUserCheckable;
+  return flags;
+}
+
+// A click on a check box: the box flips first, then the handler decides.
+bool JobGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (!index.isValid() || role != Qt::CheckStateRole) return false;
+  int col = index.column();
+  int row = GridRow(index.row());
+  bool checked = value.value<Qt::CheckState>() == Qt::Checked;
+  if (!grid_.WriteCheckBox(col, row, checked)) return false;
+  RunGuarded([&] { onCheckBoxClick_(col, row, checked); });
+  return true;
+}
+
+void JobGridModel::OnCellChanged(int col, int row) {
+  if (row == 0) {
+    emit headerDataChanged(Qt::Horizontal, col, col);
+    return;
+  }
+  QModelIndex cell = index(ViewRow(row), col);
+  emit dataChanged(cell, cell);
+}
+
+}  // namespace kelvo

@@ -1,0 +1,182 @@
+#include "gui/job_grid_view.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <algorithm>
+
+#include "gui/qt_text.h"
+#include "platform/unhandled_exception.h"
+
+namespace kelvo {
+
+namespace {
+
+// Runs fn with the flag set, so the view's own signals are not fed back.
+template <typename Fn>
+void Guarded(bool& flag, Fn fn) {
+  bool was = flag;
+  flag = true;
+  fn();
+  flag = was;
+}
+
+}  // namespace
+
+JobGridView::JobGridView(TfmMain& window, QWidget* parent)
+    : QTableView(parent),
+      window_(window),
+      grid_(window.SG),
+      model_(new JobGridModel(
+          window.SG, [&window](int col, int row, bool checked) { window.SGCheckBoxClick(col, row, checked); }, this)),
+      popup_(new QMenu(this)) {
+  setModel(model_);
+  setEditTriggers(NoEditTriggers);
+  setSelectionMode(ContiguousSelection);
+  setSelectionBehavior(SelectItems);
+  setVerticalScrollMode(ScrollPerItem);
+  setHorizontalScrollMode(ScrollPerPixel);
+  setWordWrap(false);
+  setTextElideMode(Qt::ElideRight);
+  verticalHeader()->hide();
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  verticalHeader()->setDefaultSectionSize(kGridRowHeight);
+  verticalHeader()->setMinimumSectionSize(kGridRowHeight);
+  SetupHeader();
+
+  removeSelected_ = popup_->addAction(ToQt(window.mDelSel.Caption()));
+  removeUnchecked_ = popup_->addAction(ToQt(window.mDelUnch.Caption()));
+  connect(removeSelected_, &QAction::triggered, this, [this] { RunGuarded([this] { window_.mDelSelClick(); }); });
+  connect(removeUnchecked_, &QAction::triggered, this, [this] { RunGuarded([this] { window_.mDelUnchClick(); }); });
+  setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(this, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& pos) { ShowPopup(viewport()->mapToGlobal(pos)); });
+
+  connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { TakeSelection(); });
+  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { TakeSelection(); });
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { TakeScrollPosition(); });
+  connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int width) {
+    if (!syncing_) grid_.SetColWidth(col, width);
+  });
+
+  grid_.SetObserver(this);
+  ColumnWidthsChanged();
+  ShowCurrentCell();
+}
+
+JobGridView::~JobGridView() { grid_.SetObserver(nullptr); }
+
+void JobGridView::SetupHeader() {
+  QHeaderView* header = horizontalHeader();
+  header->setFixedHeight(kGridRowHeight);
+  header->setHighlightSections(false);
+  header->setSectionsClickable(false);
+  header->setMinimumSectionSize(0);
+  for (int col = 0; col < kGridColumnCount; ++col) {
+    header->setSectionResizeMode(col, window_.SGColumnSize(col) ? QHeaderView::Interactive : QHeaderView::Fixed);
+  }
+  setColumnHidden(kColLog, true);
+}
+
+void JobGridView::ShowPopup(const QPoint& globalPos) {
+  RunGuarded([this] { window_.GridPopupPopup(); });
+  removeSelected_->setEnabled(window_.mDelSel.Enabled());
+  removeUnchecked_->setEnabled(window_.mDelUnch.Enabled());
+  popup_->popup(globalPos);
+}
+
+// One notch of the wheel scrolls by one row.
+void JobGridView::wheelEvent(QWheelEvent* event) {
+  int notches = event->angleDelta().y() / 120;
+  if (notches == 0) return QTableView::wheelEvent(event);
+  verticalScrollBar()->setValue(verticalScrollBar()->value() - notches);
+  event->accept();
+}
+
+// The grid's width also changes when the side panel comes or goes, so the
+// column layout follows every size change of the grid itself.
+void JobGridView::resizeEvent(QResizeEvent* event) {
+  QTableView::resizeEvent(event);
+  ReportSize();
+  RunGuarded([this] { window_.FormResize(); });
+}
+
+void JobGridView::focusInEvent(QFocusEvent* event) {
+  grid_.SetFocused(true);
+  QTableView::focusInEvent(event);
+}
+
+void JobGridView::focusOutEvent(QFocusEvent* event) {
+  grid_.SetFocused(false);
+  QTableView::focusOutEvent(event);
+}
+
+void JobGridView::ReportSize() {
+  grid_.SetClientWidth(viewport()->width());
+  grid_.SetVisibleRowCount(std::max(1, viewport()->height() / kGridRowHeight));
+}
+
+void JobGridView::RowsInserted() { model_->OnRowsInserted(); }
+
+void JobGridView::RowsRemoved() {
+  model_->OnRowsRemoved();
+  ShowCurrentCell();
+}
+
+void JobGridView::ColumnWidthsChanged() {
+  Guarded(syncing_, [this] {
+    for (int col = 0; col < kGridColumnCount; ++col) {
+      if (col != kColLog) setColumnWidth(col, std::max(0, grid_.ColWidth(col)));
+    }
+  });
+}
+
+void JobGridView::TopRowChanged() {
+  Guarded(syncing_, [this] {
+    verticalScrollBar()->setValue(JobGridModel::ViewRow(grid_.TopRow()));
+    if (grid_.LeftCol() == 1) horizontalScrollBar()->setValue(0);
+  });
+}
+
+void JobGridView::RedrawSuspended(bool suspended) {
+  setUpdatesEnabled(!suspended);
+  if (!suspended) viewport()->update();
+}
+
+// The grid's current cell and selection, shown without feeding them back.
+void JobGridView::ShowCurrentCell() {
+  Guarded(syncing_, [this] {
+    QModelIndex current = model_->index(JobGridModel::ViewRow(grid_.Row()), grid_.Col());
+    selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);
+  });
+}
+
+// The user moved the current cell or the selection.
+void JobGridView::TakeSelection() {
+  if (syncing_) return;
+  QModelIndex current = selectionModel()->currentIndex();
+  if (!current.isValid()) return;
+  Guarded(syncing_, [&] {
+    RunGuarded([&] { grid_.SetCurrentCell(current.column(), JobGridModel::GridRow(current.row())); });
+    GridSelection range{current.column(), grid_.Row(), current.column(), grid_.Row()};
+    const QItemSelection selection = selectionModel()->selection();
+    if (!selection.isEmpty()) {
+      range = {kGridColumnCount, grid_.RowCount(), -1, -1};
+      for (const QItemSelectionRange& r : selection) {
+        range.left = std::min(range.left, r.left());
+        range.right = std::max(range.right, r.right());
+        range.top = std::min(range.top, JobGridModel::GridRow(r.top()));
+        range.bottom = std::max(range.bottom, JobGridModel::GridRow(r.bottom()));
+      }
+    }
+    grid_.SetSelection(range);
+  });
+}
+
+void JobGridView::TakeScrollPosition() {
+  if (syncing_) return;
+  Guarded(syncing_, [this] { grid_.SetTopRow(JobGridModel::GridRow(verticalScrollBar()->value())); });
+}
+
+}  // namespace kelvo

@@ -1,0 +1,308 @@
+#include "gui/main_window_view.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QMimeData>
+#include <QScreen>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "gui/control_binding.h"
+#include "gui/icons.h"
+#include "gui/qt_text.h"
+#include "joblist/keys.h"
+#include "platform/unhandled_exception.h"
+
+namespace kelvo {
+
+namespace {
+
+constexpr int kToolBarHeight = 68;
+constexpr int kButtonHeight = 33;
+constexpr int kPictureButtonWidth = 35;
+constexpr int kStatusLineHeight = 19;
+constexpr int kSplitterHandle = 3;
+
+// The key codes the window's shortcuts use, or 0.
+int KeyCodeOf(int qtKey) {
+  switch (qtKey) {
+    case Qt::Key_Escape: return kKeyEscape;
+    case Qt::Key_Delete: return kKeyDelete;
+    case Qt::Key_B: return kKeyB;
+    case Qt::Key_O: return kKeyO;
+    case Qt::Key_P: return kKeyP;
+    case Qt::Key_R: return kKeyR;
+    case Qt::Key_F2: return kKeyF2;
+    case Qt::Key_F5: return kKeyF5;
+    default: return 0;
+  }
+}
+
+QHBoxLayout* Row(QWidget* parent, int spacing = 0) {
+  auto* row = new QHBoxLayout(parent);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(spacing);
+  return row;
+}
+
+QVBoxLayout* Column(QWidget* parent, int spacing = 0) {
+  auto* column = new QVBoxLayout(parent);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(spacing);
+  return column;
+}
+
+}  // namespace
+
+MainWindowView::MainWindowView(TfmMain& window, QWidget* parent) : QWidget(parent), window_(window) {
+  setWindowTitle(TfmMain::kCaption);
+  setMinimumSize(TfmMain::kMinWidth, TfmMain::kMinHeight);
+  setAcceptDrops(true);
+
+  auto* layout = Column(this);
+  layout->addWidget(BuildToolBar());
+  splitter_ = new QSplitter(Qt::Vertical, this);
+  splitter_->setHandleWidth(kSplitterHandle);
+  splitter_->setChildrenCollapsible(false);
+  splitter_->addWidget(BuildGridArea());
+  splitter_->addWidget(BuildLogArea());
+  splitter_->setStretchFactor(0, 0);
+  splitter_->setStretchFactor(1, 1);
+  layout->addWidget(splitter_, 1);
+  layout->addWidget(BuildStatusLine());
+  connect(splitter_, &QSplitter::splitterMoved, this, [this] { TakeGridHeight(); });
+
+  window_.Panel2.Bind([this] {
+    if (syncingSize_) return;
+    QList<int> sizes = splitter_->sizes();
+    int total = sizes.value(0) + sizes.value(1);
+    int grid = std::max(window_.Panel2.Height(), TfmMain::kMinGridHeight);
+    splitter_->setSizes({grid, std::max(total - grid, 1)});
+  });
+  window_.Window.Bind([this] {
+    if (!syncingSize_) resize(window_.Window.Width(), window_.Window.Height());
+  });
+  resize(window_.Window.Width(), window_.Window.Height());
+  qApp->installEventFilter(this);
+}
+
+MainWindowView::~MainWindowView() {
+  qApp->removeEventFilter(this);
+  window_.Panel2.Bind(nullptr);
+  window_.Window.Bind(nullptr);
+}
+
+QToolButton* MainWindowView::MakeButton(kelvo::Button& model, QWidget* parent, QIcon icon, int width, int height,
+                                        std::function<void()> onClick) {
+  auto* button = new QToolButton(parent);
+  button->setIcon(icon);
+  button->setFixedSize(width, height);
+  button->setAutoRaise(false);
+  if (!model.Caption().empty()) button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  button->setFocusPolicy(Qt::StrongFocus);
+  BindButton(model, button, std::move(onClick));
+  buttons_.emplace_back(&model, button);
+  return button;
+}
+
+QToolButton* MainWindowView::Button(const kelvo::Button& model) const {
+  for (const auto& [m, button] : buttons_) {
+    if (m == &model) return button;
+  }
+  return nullptr;
+}
+
+QWidget* MainWindowView::BuildToolBar() {
+  auto* panel = new QFrame(this);
+  panel->setFixedHeight(kToolBarHeight);
+  auto* column = Column(panel, 2);
+  column->setContentsMargins(2, 2, 2, 2);
+
+  auto* buttons = new QWidget(panel);
+  auto* row = Row(buttons, 1);
+  TfmMain& w = window_;
+  auto picture = [&](kelvo::Button& model, const char* theme, QStyle::StandardPixmap fallback, auto handler) {
+    row->addWidget(MakeButton(model, buttons, ThemeIcon(theme, fallback), kPictureButtonWidth, kButtonHeight,
+                              [&w, handler] { (w.*handler)(); }));
+  };
+  picture(w.btClear, "edit-clear", QStyle::SP_DialogResetButton, &TfmMain::btClearClick);
+  picture(w.btAddFolder, "folder-open", QStyle::SP_DirOpenIcon, &TfmMain::btAddFolderClick);
+  picture(w.btAddFile, "document-open", QStyle::SP_FileIcon, &TfmMain::btAddFileClick);
+  row->addSpacing(4);
+  row->addWidget(MakeButton(w.btCheck, buttons, ThemeIcon("media-playback-start", QStyle::SP_MediaPlay), 70,
+                            kButtonHeight, [&w] { w.btCheckClick(); }));
+  row->addWidget(MakeButton(w.btStop, buttons, ThemeIcon("media-playback-stop", QStyle::SP_MediaStop), 69,
+                            kButtonHeight, [&w] { w.btStopClick(); }));
+  row->addStretch(1);
+  picture(w.btSettings, "preferences-system", QStyle::SP_FileDialogDetailedView, &TfmMain::btSettingsClick);
+  picture(w.btInfo, "help-about", QStyle::SP_MessageBoxInformation, &TfmMain::btInfoClick);
+  picture(w.btClose, "application-exit", QStyle::SP_DialogCloseButton, &TfmMain::btCloseClick);
+  column->addWidget(buttons);
+
+  auto* line = new QFrame(panel);
+  line->setFrameShape(QFrame::HLine);
+  line->setFrameShadow(QFrame::Sunken);
+  column->addWidget(line);
+
+  auto* options = new QWidget(panel);
+  auto* optionRow = Row(options, 12);
+  shutDown_ = new QCheckBox(options);
+  idle_ = new QCheckBox(options);
+  BindCheckBox(w.chbShutDown, shutDown_);
+  BindCheckBox(w.chbIdle, idle_);
+  optionRow->addWidget(shutDown_);
+  optionRow->addWidget(idle_);
+  optionRow->addStretch(1);
+  auto* showPanel = new QToolButton(options);
+  showPanel->setFixedSize(29, 18);
+  BindButton(w.btShowPanel, showPanel, [&w] { w.btShowPanelClick(); });
+  buttons_.emplace_back(&w.btShowPanel, showPanel);
+  optionRow->addWidget(showPanel);
+  column->addWidget(options);
+  return panel;
+}
+
+QWidget* MainWindowView::BuildGridArea() {
+  gridArea_ = new QWidget(this);
+  gridArea_->setMinimumHeight(TfmMain::kMinGridHeight);
+  auto* row = Row(gridArea_);
+
+  auto* left = new QWidget(gridArea_);
+  auto* column = Column(left);
+  grid_ = new JobGridView(window_, left);
+  column->addWidget(grid_, 1);
+
+  auto* statusBar = new QFrame(left);
+  statusBar->setFrameShape(QFrame::StyledPanel);
+  statusBar->setFixedHeight(kStatusLineHeight + 2);
+  auto* statusRow = Row(statusBar, 2);
+  std::vector<QLabel*> panels;
+  for (int panel = 0; panel < 2; ++panel) {
+    auto* label = new QLabel(statusBar);
+    label->setFixedWidth(100);
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Sunken);
+    panels.push_back(label);
+    statusRow->addWidget(label);
+  }
+  BindStatusBar(window_.SBGrid, panels);
+  auto* progress = new QProgressBar(statusBar);
+  progress->setTextVisible(false);
+  BindProgressBar(window_.PB, progress);
+  statusRow->addWidget(progress, 1);
+  column->addWidget(statusBar);
+  row->addWidget(left, 1);
+
+  sidePanel_ = new QFrame(gridArea_);
+  sidePanel_->setFixedWidth(window_.pnlRight.Width());
+  auto* sideColumn = Column(sidePanel_, 2);
+  sideColumn->setContentsMargins(2, 2, 2, 2);
+  TfmMain& w = window_;
+  sideColumn->addWidget(MakeButton(w.btDelSelectedRows, sidePanel_, ThemeIcon("list-remove", QStyle::SP_TrashIcon),
+                                   28, 28, [&w] { w.btDelSelectedRowsClick(); }));
+  sideColumn->addWidget(MakeButton(w.btDelUnchecked, sidePanel_,
+                                   ThemeIcon("edit-delete", QStyle::SP_DialogDiscardButton), 28, 28,
+                                   [&w] { w.btDelUncheckedClick(); }));
+  sideColumn->addStretch(1);
+  BindPanel(window_.pnlRight, sidePanel_);
+  row->addWidget(sidePanel_);
+  return gridArea_;
+}
+
+QWidget* MainWindowView::BuildLogArea() {
+  memo_ = new QPlainTextEdit(this);
+  memo_->setReadOnly(true);
+  memo_->setAcceptDrops(false);
+  memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  memo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  BindMemo(window_.memoLog, memo_);
+  return memo_;
+}
+
+QWidget* MainWindowView::BuildStatusLine() {
+  auto* line = new QLabel(this);
+  line->setFixedHeight(kStatusLineHeight);
+  line->setFrameShape(QFrame::Panel);
+  line->setFrameShadow(QFrame::Sunken);
+  BindStatusBar(window_.SB, {line});
+  return line;
+}
+
+void MainWindowView::ShowCentred() {
+  if (QScreen* screen = QApplication::primaryScreen()) {
+    QRect frame(QPoint(), size());
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+  }
+  show();
+  activateWindow();
+  if (QToolButton* start = Button(window_.btCheck)) start->setFocus();
+  // Not every desktop activates a new window; the first scan must not wait for it.
+  QTimer::singleShot(0, this, [this] { RunGuarded([this] { window_.FormActivate(); }); });
+}
+
+// The window sees every key before the focused control does.
+bool MainWindowView::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return false;
+  auto* widget = qobject_cast<QWidget*>(watched);
+  QWidget* focus = QApplication::focusWidget();
+  if (!widget || widget->window() != this || widget != (focus ? focus : this)) return false;
+  auto* key = static_cast<QKeyEvent*>(event);
+  if (int code = KeyCodeOf(key->key())) {
+    bool ctrl = key->modifiers().testFlag(Qt::ControlModifier);
+    RunGuarded([&] { window_.FormKeyDown(code, ctrl); });
+  }
+  return false;
+}
+
+void MainWindowView::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    RunGuarded([this] { window_.FormActivate(); });
+  }
+}
+
+void MainWindowView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  syncingSize_ = true;
+  window_.Window.SetWidth(width());
+  window_.Window.SetHeight(height());
+  syncingSize_ = false;
+  TakeGridHeight();
+  RunGuarded([this] { window_.FormResize(); });
+}
+
+void MainWindowView::TakeGridHeight() {
+  syncingSize_ = true;
+  window_.Panel2.SetHeight(gridArea_->height());
+  syncingSize_ = false;
+}
+
+void MainWindowView::closeEvent(QCloseEvent* event) {
+  if (window_.FormCloseQuery()) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void MainWindowView::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void MainWindowView::dropEvent(QDropEvent* event) {
+  std::vector<std::string> paths;
+  for (const QUrl& url : event->mimeData()->urls()) {
+    if (url.isLocalFile()) paths.push_back(FromQt(url.toLocalFile()));
+  }
+  event->acceptProposedAction();
+  RunGuarded([&] { window_.DDropDrop(paths); });
+}
+
+}  // namespace kelvo

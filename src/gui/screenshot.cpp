@@ -1,0 +1,25 @@
+#include "gui/screenshot.h"
+
+#include <QApplication>
+#include <QPixmap>
+#include <QPointer>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+
+namespace kelvo {
+
+void ScheduleScreenshotFromEnvironment(QWidget& window) {
+  const char* file = std::getenv("KELVO_SCREENSHOT");
+  if (!file || !*file) return;
+  const char* delay = std::getenv("KELVO_SCREENSHOT_DELAY_MS");
+  int ms = delay ? std::atoi(delay) : 1500;
+  QString path = QString::fromLocal8Bit(file);
+  QPointer<QWidget> target(&window);
+  QTimer::singleShot(ms, qApp, [target, path] {
+    if (target && !target->grab().save(path, "PNG")) std::fprintf(stderr, "cannot save %s\n", qPrintable(path));
+    QApplication::quit();
+  });
+}
+
+}  // namespace kelvo

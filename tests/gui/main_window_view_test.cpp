@@ -1,0 +1,173 @@
+// The main window's view wiring, on the offscreen platform.
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUrl>
+
+#include "gui/main_window_view.h"
+#include "platform/message_loop.h"
+#include "support/fake_desktop.h"
+#include "support/temp_dir.h"
+
+using namespace kelvo;
+
+class MainWindowViewTest : public QObject {
+  Q_OBJECT
+
+  struct Fixture {
+    test::TempDir dir;
+    test::FakeDesktop desktop;
+    TfmMain window{desktop, {dir.path(), ""}};
+    MainWindowView view{window};
+
+    Fixture() {
+      view.resize(700, 500);
+      view.show();
+      view.activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(&view));
+    }
+    std::string Album(const std::string& name, bool image = true) {
+      std::string cue = dir.Write(name + ".cue", "FILE \"" + name + ".flac\" WAVE\r\n");
+      if (image) dir.Write(name + ".flac", "x");
+      return cue;
+    }
+    void FocusGrid() {
+      view.Grid()->setFocus();
+      QVERIFY(view.Grid()->hasFocus());
+    }
+    // Presses a key on whatever has the focus.
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+      QWidget* focus = QApplication::focusWidget();
+      QTest::keyClick(focus ? focus : &view, key, modifiers);
+    }
+  };
+
+ private slots:
+  void shortcutsReachTheWindow() {
+    Fixture f;
+    f.Press(Qt::Key_F2);
+    QCOMPARE(f.desktop.modalShown.size(), size_t(1));
+    f.Press(Qt::Key_B, Qt::ControlModifier);
+    QVERIFY(f.window.pnlRight.Visible());
+    QVERIFY(f.view.SidePanel()->isVisible());
+    QCOMPARE(f.view.Button(f.window.btShowPanel)->text(), QString(">>"));
+    f.Press(Qt::Key_P, Qt::ControlModifier);
+    QVERIFY(f.window.StopPressed);
+    f.desktop.folderAnswers.push_back(std::nullopt);
+    f.Press(Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(f.desktop.folderStarts.size(), size_t(1));
+    f.Press(Qt::Key_Escape);
+    QCOMPARE(f.desktop.closeRequests, 1);
+  }
+
+  void deleteKeysOnlyWithTheGridFocused() {
+    Fixture f;
+    f.window.AppendJob(f.Album("a"));
+    f.window.AppendJob(f.Album("b", false));
+    f.window.AppendJob(f.Album("c"));
+    f.view.Button(f.window.btCheck)->setFocus();
+    f.Press(Qt::Key_Delete);
+    f.Press(Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(f.window.SG.RowCount(), 5);
+
+    f.FocusGrid();
+    f.Press(Qt::Key_Delete, Qt::ControlModifier);  // the unchecked row "b"
+    QCOMPARE(f.window.SG.RowCount(), 4);
+    f.window.SG.SetCurrentCell(1, 1);
+    f.Press(Qt::Key_Delete);  // the current row "a"
+    QCOMPARE(f.window.SG.RowCount(), 3);
+    QCOMPARE(f.window.SG.CellText(kColCue, 1), f.dir / "c.cue");
+
+    f.window.BatchRunning = true;
+    f.Press(Qt::Key_Delete);
+    QCOMPARE(f.window.SG.RowCount(), 3);
+  }
+
+  void dropOnTheWindowAddsSheetsAndFolders() {
+    Fixture f;
+    std::string cue = f.Album("dropped");
+    std::string folder = f.dir.MakeDir("sub");
+    f.dir.Write("sub/in.cue", "FILE \"in.flac\" WAVE\r\n");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(cue)), QUrl::fromLocalFile(QString::fromStdString(folder))});
+    QPoint at = f.view.Memo()->geometry().center();  // over a child widget
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&f.view, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&f.view, &drop);
+    QCOMPARE(f.window.SG.RowCount(), 4);
+    QCOMPARE(f.view.Grid()->model()->rowCount(), 3);
+    QCOMPARE(f.window.SG.CellText(kColCue, 2), f.dir / "sub/in.cue");
+  }
+
+  void checkBoxClickOnTheGrid() {
+    Fixture f;
+    f.window.AppendJob(f.Album("a"));
+    QCOMPARE(f.window.SelectedCount, 1);
+    QTableView* grid = f.view.Grid();
+    QRect cell = grid->visualRect(grid->model()->index(0, kColCheck));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    QCOMPARE(f.window.SelectedCount, 0);
+    QVERIFY(!f.window.SG.ReadCheckBox(kColCheck, 1).checked);
+    QCOMPARE(f.window.SBGrid.PanelText(0), std::string("Selected: 0"));
+
+    f.window.BatchRunning = true;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    QVERIFY(!f.window.SG.ReadCheckBox(kColCheck, 1).checked);
+    QCOMPARE(grid->model()->index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+  }
+
+  void selectingACellShowsItsReport() {
+    Fixture f;
+    f.window.AppendJob(f.Album("a"));
+    f.window.SG.SetCellText(kColLog, 1, "/x/a.flac\r\nreport");
+    QTableView* grid = f.view.Grid();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      grid->visualRect(grid->model()->index(0, kColImage)).center());
+    QCOMPARE(f.view.Memo()->toPlainText(), QString("/x/a.flac\nreport"));
+    QCOMPARE(f.window.SB.PanelText(0), f.dir / "a.cue");
+  }
+
+  void closeIsRefusedDuringABatch() {
+    Fixture f;
+    f.window.BatchRunning = true;
+    QVERIFY(!f.view.close());
+    QVERIFY(f.view.isVisible());
+    f.window.BatchRunning = false;
+    QVERIFY(f.view.close());
+  }
+
+  void columnLayoutFollowsTheWindow() {
+    Fixture f;
+    QTableView* grid = f.view.Grid();
+    QVERIFY(grid->isColumnHidden(kColLog));
+    f.view.resize(900, 500);
+    QTRY_COMPARE(grid->columnWidth(kColCue), grid->viewport()->width() - 335);
+    QCOMPARE(grid->columnWidth(kColCheck), 25);
+    QCOMPARE(grid->columnWidth(kColUnpack), 130);
+    QCOMPARE(grid->horizontalHeader()->sectionResizeMode(kColImage), QHeaderView::Fixed);
+    QCOMPARE(grid->horizontalHeader()->sectionResizeMode(kColCue), QHeaderView::Interactive);
+    int before = grid->columnWidth(kColCue);
+    f.window.btShowPanelClick();  // the side panel takes width from the grid
+    QTRY_COMPARE(grid->columnWidth(kColCue), before - f.view.SidePanel()->width());
+  }
+
+  void contextMenuFollowsTheGuard() {
+    Fixture f;
+    f.view.Grid()->ShowPopup(QPoint(10, 10));
+    QVERIFY(!f.view.Grid()->PopupMenu()->actions().at(0)->isEnabled());
+    f.view.Grid()->PopupMenu()->hide();
+    f.window.AppendJob(f.Album("a"));
+    f.view.Grid()->ShowPopup(QPoint(10, 10));
+    QVERIFY(f.view.Grid()->PopupMenu()->actions().at(1)->isEnabled());
+    f.view.Grid()->PopupMenu()->actions().at(0)->trigger();  // removes the current row
+    QCOMPARE(f.window.SG.RowCount(), 2);
+  }
+};
+
+QTEST_MAIN(MainWindowViewTest)
+#include "main_window_view_test.moc"
