@@ -16,6 +16,9 @@
 
 namespace kelvo {
 
+class TfmSettings;
+class TfmShutDown;
+
 // What the program start hands to the main window.
 struct StartInfo {
   std::string programFolder;     // folder of the executable
@@ -51,6 +54,10 @@ class TfmMain {
   StatusBar SB{1};  // the selected row's CUE path
   CaptionControl mDelSel;   // context menu: "Remove selected rows"
   CaptionControl mDelUnch;  // context menu: "Remove unchecked rows"
+
+  // The program's other two windows, made at start-up after this one.
+  TfmShutDown* fmShutDown = nullptr;
+  TfmSettings* fmSettings = nullptr;
 
   // Module state.
   bool BatchRunning = false;
