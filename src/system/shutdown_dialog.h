@@ -16,7 +16,7 @@ class TfmShutDown {
   Label Label2;  // "Attention!"
   Label Label1;
   Button btOK, btCancel;
-  Timer Timer;
+  ::kelvo::Timer Timer;
   int SecondsLeft = 0;
 };
 
