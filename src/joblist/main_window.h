@@ -73,6 +73,14 @@ class TfmMain {
   std::string ProgramFolder;
   std::string VerifierPath;
   std::string LastDir;
+  // Set by the unpacking step for the current row.
+  std::string AlbumFolder;
+  std::string ImageName;
+  std::string ImageExt;
+  std::string TempCuePath;
+  std::string WavPath;
+  // The report file last written (for the log's error lines).
+  std::string ReportFileName;
   // The folder dialog's start folder.
   std::string SDStartFolder;
   // The unpacking worker's priority: idle when "Low priority" is checked.
@@ -91,9 +99,16 @@ class TfmMain {
   void chbIdleClick();
   static std::string InfoText();
 
-  // Batch run.
-  virtual void btCheckClick();
+  // Batch run and its stages.
+  void btCheckClick();
   void btStopClick();
+  void Unpacker();
+  void KelvoTest();
+  void DeleteTempFiles(const std::string& tag);
+  // Values of the settings dialog that the batch reads.
+  bool SoundEnabled() const;
+  int ReportMode() const;
+  std::string ReportFolder() const;
 
   // Job grid.
   bool CheckRowImage(int row, const std::string& cuePath);
@@ -128,10 +143,28 @@ class TfmMain {
   // A folder search with the hourglass and the grid's redrawing suspended.
   void SearchFolder(const std::string& folder);
   void CheckStartupFiles();
+  // The batch run's pieces.
+  void ClearStageColumns();
+  bool RunRows(int total);
+  bool WaitForRow();
+  void ShowProgress(int total, int done);
+  void CancelBatch(bool rowStarted);
+  void CompleteBatch();
+  void SetCell(int col, const std::string& text, CellColor color);
+  void Log(std::string_view closing, std::string_view message) const;
+  void LogLine(std::string_view text) const;
+  void SaveReport();
+  // Stops the unpacking run: signal only, or waiting until it has ended.
+  void StopPipeline(bool asynchronous);
+  void EndRowAsFailed(int col, std::string_view logLine, const std::string& path);
+  void StartUnpacking(const std::string& imagePath);
 
   Desktop& desktop_;
   StartInfo start_;
   bool activated_ = false;
+  bool starting_ = false;      // a batch is being started
+  bool consoleRan_ = false;    // the current row's verification ran the verifier
+  std::string savedTitle_;
 };
 
 }  // namespace kelvo

@@ -108,11 +108,5 @@ void TfmMain::btShowPanelClick() {
 
 void TfmMain::chbIdleClick() { WorkerIdle = chbIdle.Checked(); }
 
-void TfmMain::btCheckClick() {}
-
-void TfmMain::btStopClick() {
-  StopPressed = true;
-  desktop_.SetCursor(CursorShape::Default);
-}
 
 }  // namespace kelvo

@@ -1,0 +1,202 @@
+// The batch run: Start walks the checked rows one after the other through
+// the stages of a verification, keeps the counters, the progress bar and the
+// title current, honours Stop, and ends with the completion steps.
+#include "batch/percent.h"
+#include "joblist/main_window.h"
+#include "platform/message_loop.h"
+#include "platform/paths.h"
+#include "settings/settings_dialog.h"
+#include "system/shutdown_dialog.h"
+
+namespace kelvo {
+
+namespace {
+constexpr const char* kProcessLogName = "KelvoTestGUILog.txt";
+}
+
+void TfmMain::Log(std::string_view closing, std::string_view message) const {
+  if (ProcessLog) ProcessLog->AddStamped(closing, message);
+}
+
+void TfmMain::LogLine(std::string_view text) const {
+  if (ProcessLog) ProcessLog->AddLine(text);
+}
+
+void TfmMain::SetCell(int col, const std::string& text, CellColor color) {
+  SG.SetCellText(col, CurrentRow, text);
+  SG.SetCellColor(col, CurrentRow, color);
+}
+
+void TfmMain::btStopClick() {
+  StopPressed = true;
+  StopPipeline(true);
+  desktop_.SetCursor(CursorShape::Default);
+}
+
+void TfmMain::btCheckClick() {
+  if (BatchRunning || starting_ || SG.RowCount() == 2) return;
+  starting_ = true;
+  ProcessLog = std::make_unique<TLogFile>(JoinPath(ProgramFolder, kProcessLogName));
+  int checked = 0;
+  for (int row = 1; row <= SG.RowCount() - 2; ++row) {
+    checked += SG.ReadCheckBox(kColCheck, row).checked;
+    ProcessMessages();
+  }
+  starting_ = false;
+  if (checked == 0) {
+    ProcessLog.reset();
+    desktop_.MessageBox("Not selected file(s)!", "Error!", MessageIcon::Warning);
+    return;
+  }
+  Log(kStampCloseBlank, " Start operation");
+  savedTitle_ = desktop_.Title();
+  StopPressed = false;
+  BatchRunning = true;
+  desktop_.SetCursor(CursorShape::HourGlass);
+  ReportList.clear();
+  ClearStageColumns();
+  PB.SetPosition(0);
+  ShowDoneCount(0);
+  int total = SelectedCount;
+  desktop_.SetTitle("KelvoTest: 0%");
+  ConsoleStarted = false;
+  CurrentRow = 0;
+  if (RunRows(total)) CompleteBatch();
+}
+
+void TfmMain::ClearStageColumns() {
+  for (int row = 1; row <= SG.RowCount() - 2; ++row) {
+    for (int col : {kColUnpack, kColTest, kColLog}) SG.SetCellText(col, row, "");
+    SG.SetCellColor(kColUnpack, row, CellColor::Window);
+    SG.SetCellColor(kColTest, row, CellColor::Window);
+    memoLog.Clear();
+    ProcessMessages();
+  }
+  SG.RepaintGrid();
+}
+
+void TfmMain::ShowProgress(int total, int done) {
+  ShowDoneCount(done);
+  ShowSelectedCount();
+  PB.SetPosition(Percent(total, done));
+  desktop_.SetTitle("KelvoTest: " + std::to_string(PB.Position()) + "%");
+}
+
+// The row loop; false when the batch was cancelled.
+bool TfmMain::RunRows(int total) {
+  int done = 0;
+  int rows = SG.RowCount() - 2;
+  for (int row = 1; row <= rows; ++row) {
+    CurrentRow = row;
+    if (!SG.ReadCheckBox(kColCheck, row).checked) continue;
+    if (SG.CellText(kColImage, row) == kError) {
+      // Not a row the batch can take: unticked, and not counted as done.
+      SG.WriteCheckBox(kColCheck, row, false);
+      --SelectedCount;
+      ShowSelectedCount();
+      continue;
+    }
+    CurrentCue = SG.CellText(kColCue, row);
+    LogLine("");
+    LogLine("File: " + CurrentCue);
+    if (!FileExists(CurrentCue)) {
+      ++done;
+      --SelectedCount;
+      SG.WriteCheckBox(kColCheck, row, false);
+      SetCell(kColImage, kError, CellColor::Yellow);
+      ShowProgress(total, done);
+      Log(kStampClose, " MainProc -> CUE-file not found:");
+      LogLine(CurrentCue);
+      continue;
+    }
+    if (StopPressed) {
+      CancelBatch(false);
+      return false;
+    }
+    StageDone = false;
+    consoleRan_ = false;
+    SG.BringIntoView(row);
+    Unpacker();
+    if (!WaitForRow()) {
+      CancelBatch(true);
+      return false;
+    }
+    DeleteTempFiles("MainProc");
+    SG.WriteCheckBox(kColCheck, row, false);
+    ++done;
+    --SelectedCount;
+    ShowProgress(total, done);
+    if (consoleRan_ && !ConsoleStarted) {
+      LogLine("");
+      Log(kStampClose, "MainProc -> Run console error");
+      SetCell(kColTest, kError, CellColor::Yellow);
+      break;
+    }
+    ProcessMessages();
+  }
+  return true;
+}
+
+// Waits for the row's stages, handling messages as they come; false when
+// Stop was pressed first.
+bool TfmMain::WaitForRow() {
+  while (!StageDone) {
+    ProcessMessages();
+    if (StopPressed) return false;
+    if (!StageDone) WaitMessage();
+  }
+  return true;
+}
+
+void TfmMain::CancelBatch(bool rowStarted) {
+  if (rowStarted) {
+    StopPipeline(false);
+    DeleteTempFiles("MainProc");
+  }
+  desktop_.SetCursor(CursorShape::Default);
+  SetCell(kColUnpack, "Stop", CellColor::Yellow);
+  if (rowStarted) SetCell(kColTest, "Stop", CellColor::Yellow);
+  BatchRunning = false;
+  PB.SetPosition(0);
+  Log(kStampClose, " MainProc -> canceled by user");
+  ProcessLog.reset();
+  desktop_.SetTitle(savedTitle_);
+}
+
+void TfmMain::CompleteBatch() {
+  if (SoundEnabled()) {
+    desktop_.Beep(1000, 200);
+    desktop_.Beep(1500, 200);
+    desktop_.Beep(2000, 300);
+  }
+  desktop_.SetTitle(savedTitle_);
+  desktop_.SetCursor(CursorShape::Default);
+  BatchRunning = false;
+  if (ConsoleStarted) {
+    LogLine("");
+    Log(kStampClose, "MainProc -> All operations done");
+  }
+  ProcessLog.reset();
+  if (!desktop_.IsActiveApplication()) desktop_.BringToFront();
+  if (!chbShutDown.Checked()) return;
+  bool confirmed = false;
+  if (fmShutDown) {
+    fmShutDown->SecondsLeft = 60;
+    fmShutDown->Timer.SetEnabled(true);
+    confirmed = desktop_.ShowModal(ModalWindow::ShutDown) == ModalResult::Ok;
+  }
+  if (confirmed) {
+    desktop_.ShutdownComputer();
+    desktop_.CloseMainWindow();
+  } else {
+    chbShutDown.SetChecked(false);
+  }
+}
+
+bool TfmMain::SoundEnabled() const { return fmSettings ? fmSettings->chbSound.Checked() : true; }
+
+int TfmMain::ReportMode() const { return fmSettings ? fmSettings->rgPlaceLog.ItemIndex() : 0; }
+
+std::string TfmMain::ReportFolder() const { return fmSettings ? fmSettings->LogDirName.Text() : ProgramFolder; }
+
+}  // namespace kelvo

@@ -1,0 +1,22 @@
+// Runs the console verifier on one CUE sheet and collects everything it
+// writes to its standard output, processing window messages while it runs.
+#pragma once
+
+#include <string>
+
+#include "batch/process_log.h"
+
+namespace kelvo {
+
+struct ConsoleOptions {
+  bool lowPriority = false;  // the verifier runs under SCHED_IDLE
+};
+
+// Starts verifierPath with the sheet as its one argument (no shell), waits
+// for it in steps of at most 100 ms with messages processed, and appends its
+// whole standard output to output. Returns whether the verifier was started
+// and ran to its end. Writes its lines to the log under RunConsole.
+bool RunConsole(const std::string& verifierPath, const std::string& cuePath, std::string& output,
+                const ConsoleOptions& options, const TLogFile* log);
+
+}  // namespace kelvo

@@ -1,0 +1,130 @@
+// The verification step: runs the verifier on the row's sheet, turns its
+// output into the row's report, keeps the report, and removes the temporary
+// files.
+#include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "batch/console_runner.h"
+#include "batch/temp_cue.h"
+#include "joblist/main_window.h"
+#include "platform/paths.h"
+#include "platform/text_lines.h"
+
+namespace kelvo {
+
+namespace {
+
+constexpr const char* kOneFileReportName = "KelvoTestLog.txt";
+
+// Every line end of the verifier's output becomes CR LF.
+std::string WithCrLf(std::string_view text) {
+  std::string result;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' || text[i] == '\n') {
+      result += "\r\n";
+      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      result += text[i];
+    }
+  }
+  return result;
+}
+
+std::string TabsAsArrows(std::string_view text) {
+  std::string result;
+  for (char c : text) {
+    if (c == '\t') {
+      result += " ->> ";
+    } else {
+      result += c;
+    }
+  }
+  return result;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  return std::filesystem::equivalent(a, b, ec);
+}
+
+}  // namespace
+
+void TfmMain::KelvoTest() {
+  Log(kStampClose, " KelvoTest -> run arcue");
+  SetCell(kColTest, "Processing...", CellColor::Window);
+  if (StopPressed) {
+    DeleteTempFiles("KelvoTest");
+    desktop_.SetCursor(CursorShape::Default);
+    BatchRunning = false;
+    SetCell(kColTest, "Stoped", CellColor::Yellow);
+    Log(kStampClose, " KelvoTest -> canceled by user");
+    return;
+  }
+  std::string sheet = ImageExt == ".wav" ? CurrentCue : TempCuePath;
+  if (!FileExists(CurrentCue)) {
+    if (ImageExt != ".wav") DeleteTempFiles("KelvoTest");
+    desktop_.SetCursor(CursorShape::Default);
+    SetCell(kColTest, kError, CellColor::Yellow);
+    StageDone = true;
+    Log(kStampClose, " KelvoTest -> file not found:");
+    LogLine(CurrentCue);
+    return;
+  }
+  std::string output;
+  consoleRan_ = true;
+  ConsoleStarted = RunConsole(VerifierPath, sheet, output, {chbIdle.Checked()}, ProcessLog.get());
+  memoLog.SetText(WithCrLf(output));
+  memoLog.ReplaceFirstLine(JoinPath(AlbumFolder, ImageName));
+  memoLog.SetText(TabsAsArrows(memoLog.Text()));
+  SG.SetCellText(kColLog, CurrentRow, memoLog.Text());
+  if (ReportMode() == 1) {
+    ReportList = SplitLines(JoinCrLf(ReportList) + "\n\r->> " + SG.CellText(kColLog, CurrentRow));
+  }
+  SaveReport();
+  DeleteTempFiles("KelvoTest");
+  desktop_.SetCursor(CursorShape::Default);
+  SetCell(kColTest, "Done", CellColor::Aqua);
+  StageDone = true;
+}
+
+// Mode 0: "~" + image name with ".txt" in the album folder; mode 1: one file
+// for the batch in the report folder, when that folder exists.
+void TfmMain::SaveReport() {
+  std::string path;
+  try {
+    if (ReportMode() == 0) {
+      ReportFileName = "~" + ChangeExtension(ImageName, ".txt");
+      path = JoinPath(AlbumFolder, ReportFileName);
+      WriteWholeFile(path, memoLog.Text());
+    } else if (ReportMode() == 1) {
+      std::string folder = WithoutTrailingSlash(ReportFolder());
+      if (!FolderExists(folder)) return;
+      ReportFileName = JoinPath(folder, kOneFileReportName);
+      path = ReportFileName;
+      WriteWholeFile(path, JoinCrLf(ReportList));
+    }
+  } catch (const std::system_error&) {
+    Log(kStampClose, " KelvoTest -> unable saving file-result:");
+    LogLine(path);
+  }
+}
+
+// Removes the two temporary files of the row, but never the row's own image
+// or sheet, whatever they are called.
+void TfmMain::DeleteTempFiles(const std::string& tag) {
+  for (const char* name : {kTempWavName, kTempCueName}) {
+    std::string path = JoinPath(AlbumFolder, name);
+    if (!FileExists(path)) continue;
+    if (SameFile(path, CurrentCue) || (!ImageName.empty() && SameFile(path, JoinPath(AlbumFolder, ImageName)))) {
+      continue;
+    }
+    if (::unlink(path.c_str()) != 0) {
+      Log(kStampClose, " " + tag + " -> Unable delete tmp-file:");
+      LogLine(path);
+    }
+  }
+}
+
+}  // namespace kelvo

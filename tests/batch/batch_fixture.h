@@ -1,0 +1,70 @@
+// A main window ready for batches: a program folder with a stand-in
+// verifier, the settings dialog, and albums made on demand.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "joblist/main_window.h"
+#include "platform/message_loop.h"
+#include "platform/text_lines.h"
+#include "settings/settings_dialog.h"
+#include "support/fake_desktop.h"
+#include "support/temp_dir.h"
+#include "system/shutdown_dialog.h"
+
+namespace kelvo::test {
+
+class BatchTest : public ::testing::Test {
+ protected:
+  BatchTest() {
+    SetMessageLoop(&loop);
+    window.fmSettings = &settings;
+    window.fmShutDown = &shutDown;
+    settings.LogDirName.SetText(program.path());
+    // The stand-in verifier prints a title, the sheet it was given and a
+    // tab-separated line.
+    Verifier("printf 'arcue title\\nsheet\\t%s\\nverdict\\taccurate\\n' \"$(basename \"$1\")\"");
+    window.FormCreate();
+  }
+  ~BatchTest() override { SetMessageLoop(nullptr); }
+
+  void Verifier(const std::string& body) {
+    std::string path = program.Write("arcue", "#!/bin/sh\n" + body + "\n");
+    ::chmod(path.c_str(), 0755);
+  }
+
+  // An album folder with a sheet naming image, and the image unless missing.
+  std::string Album(const std::string& folder, const std::string& image, bool withImage = true) {
+    std::string cue = music.Write(folder + "/album.cue", "REM x\r\nFILE \"" + image + "\" WAVE\r\n  TRACK 01 AUDIO\r\n");
+    if (withImage) music.Write(folder + "/" + image, "RIFF....WAVE");
+    return cue;
+  }
+  void Add(const std::string& cue) { window.AppendJob(cue); }
+
+  // The process log with each stamp replaced by "[T]".
+  std::vector<std::string> LogLines() const {
+    std::vector<std::string> lines;
+    std::regex stamp(R"(^\[[^\]]*\])");
+    for (const auto& line : SplitLines(ReadFile(program / "KelvoTestGUILog.txt"))) {
+      lines.push_back(std::regex_replace(line, stamp, "[T]"));
+    }
+    return lines;
+  }
+  std::string Cell(int col, int row) const { return window.SG.CellText(col, row); }
+  CellColor Color(int col, int row) const { return window.SG.CellColorAt(col, row); }
+
+  TempDir program;
+  TempDir music;
+  FakeDesktop desktop;
+  HeadlessMessageLoop loop;
+  TfmSettings settings;
+  TfmShutDown shutDown;
+  TfmMain window{desktop, {program.path(), "", [](const std::string&, const std::string& name) { return name; }}};
+};
+
+}  // namespace kelvo::test
