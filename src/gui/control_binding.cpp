@@ -40,6 +40,13 @@ void BindButton(Button& model, QAbstractButton* button, std::function<void()> on
   QObject::connect(button, &QAbstractButton::clicked, button, [onClick] { RunGuarded(onClick); });
 }
 
+void BindLabel(Label& model, QLabel* label) {
+  Follow<QLabel>(model, label, [&model](QLabel* l) {
+    ApplyCommon(model, l);
+    l->setText(ToQt(model.Caption()));
+  });
+}
+
 void BindCheckBox(CheckBox& model, QCheckBox* box) {
   Follow<QCheckBox>(model, box, [&model](QCheckBox* b) {
     ApplyCommon(model, b);

@@ -18,6 +18,8 @@ namespace kelvo {
 void BindCommon(Control& model, QWidget* widget);
 // Caption and the common state; a click runs onClick.
 void BindButton(Button& model, QAbstractButton* button, std::function<void()> onClick);
+// Caption and the common state of a label.
+void BindLabel(Label& model, QLabel* label);
 // The check box follows the model; a user's click sets the model and runs
 // its click handler.
 void BindCheckBox(CheckBox& model, QCheckBox* box);

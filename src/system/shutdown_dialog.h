@@ -1,13 +1,20 @@
 // The countdown dialog shown before the computer is shut down after a batch.
+// It gives the user SecondsLeft seconds to cancel; OK, or the count running
+// out, ends it with the result OK, anything else with Cancel.
 #pragma once
 
+#include <functional>
+
 #include "platform/controls.h"
+#include "platform/desktop.h"
 
 namespace kelvo {
 
 class TfmShutDown {
  public:
   static constexpr const char* kCaption = "Завершение работы";
+  static constexpr int kClientWidth = 309;
+  static constexpr int kClientHeight = 75;
 
   TfmShutDown();
   TfmShutDown(const TfmShutDown&) = delete;
@@ -18,6 +25,25 @@ class TfmShutDown {
   Button btOK, btCancel;
   ::kelvo::Timer Timer;
   int SecondsLeft = 0;
+
+  // Handlers.
+  void TimerTimer();
+  void btOKClick();
+  void btCancelClick();
+  // The title bar's close button: Cancel.
+  void FormClose();
+
+  // A modal run begins: no result yet.
+  void BeginModal() { result_ = ModalResult::None; }
+  // The result of the last modal run; None while it runs.
+  ModalResult Result() const { return result_; }
+  // The view ends its modal run when the dialog sets a result.
+  std::function<void()> onCloseRequested;
+
+ private:
+  void Close(ModalResult result);
+
+  ModalResult result_ = ModalResult::None;
 };
 
 }  // namespace kelvo
