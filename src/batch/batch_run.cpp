@@ -6,7 +6,7 @@
 #include "platform/message_loop.h"
 #include "platform/paths.h"
 #include "settings/settings_dialog.h"
-#include "system/shutdown_dialog.h"
+#include "system/shutdown_offer.h"
 
 namespace kelvo {
 
@@ -178,19 +178,7 @@ void TfmMain::CompleteBatch() {
   }
   ProcessLog.reset();
   if (!desktop_.IsActiveApplication()) desktop_.BringToFront();
-  if (!chbShutDown.Checked()) return;
-  bool confirmed = false;
-  if (fmShutDown) {
-    fmShutDown->SecondsLeft = 60;
-    fmShutDown->Timer.SetEnabled(true);
-    confirmed = desktop_.ShowModal(ModalWindow::ShutDown) == ModalResult::Ok;
-  }
-  if (confirmed) {
-    desktop_.ShutdownComputer();
-    desktop_.CloseMainWindow();
-  } else {
-    chbShutDown.SetChecked(false);
-  }
+  if (fmShutDown) ShutdownAfterBatch(chbShutDown, *fmShutDown, desktop_);
 }
 
 bool TfmMain::SoundEnabled() const { return fmSettings ? fmSettings->chbSound.Checked() : true; }
