@@ -1,0 +1,27 @@
+#include "ffmpeg_errors.h"
+
+#include <cerrno>
+
+extern "C" {
+#include <libavutil/error.h>
+}
+
+#include "mac_dll.h"
+
+namespace macdll {
+
+int32_t MacErrorOf(int av_error, int32_t otherwise) {
+  switch (av_error) {
+    case AVERROR(ENOMEM):
+      return MAC_ERROR_INSUFFICIENT_MEMORY;
+    case AVERROR_PATCHWELCOME:
+    case AVERROR(ENOSYS):
+    case AVERROR_DECODER_NOT_FOUND:
+    case AVERROR_DEMUXER_NOT_FOUND:
+      return MAC_ERROR_UNSUPPORTED_FILE_TYPE;
+    default:
+      return otherwise;
+  }
+}
+
+}  // namespace macdll
