@@ -50,7 +50,10 @@ void TAuFileStream::Create() {
   UniqueFd fd = UniqueFd::Open(fileName_, O_RDWR | O_CREAT, 0666);
   if (!fd) throw EAuException(std::strerror(errno));
   if (!LockForSharing(fd.get(), LOCK_EX)) throw EAuException(std::strerror(EBUSY));
-  if (::ftruncate(fd.get(), 0) != 0) throw EAuException(std::strerror(errno));
+  struct stat info;
+  if (::fstat(fd.get(), &info) != 0 || (S_ISREG(info.st_mode) && ::ftruncate(fd.get(), 0) != 0)) {
+    throw EAuException(std::strerror(errno));
+  }
   fd_ = std::move(fd);
 }
 
