@@ -128,7 +128,7 @@ TEST_F(PipelineTest, SettingInputDuringARunRestartsWithTheNewSource) {
   EXPECT_FALSE(first->Busy());
   std::string file = ReadFile(path);
   ASSERT_EQ(file.size(), 44u + 30000);
-  EXPECT_EQ(file.substr(44), Pattern(0, 30000));
+  EXPECT_TRUE(file.substr(44) == Pattern(0, 30000));
 }
 
 TEST_F(PipelineTest, SettingInputToNoneDuringARunStopsAndFails) {

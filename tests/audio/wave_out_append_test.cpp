@@ -60,8 +60,8 @@ TEST_F(WaveOutAppendTest, SamplesGoAfterTheExistingOnesAndTheSizesFollow) {
   ASSERT_EQ(file.size(), 44u + 14000);
   EXPECT_EQ(Le32(file, 40), 14000u);
   EXPECT_EQ(Le32(file, 4), 14000u + 36);
-  EXPECT_EQ(file.substr(44, 8000), Pattern(0, 8000));
-  EXPECT_EQ(file.substr(44 + 8000), Pattern(0, 6000));
+  EXPECT_TRUE(file.substr(44, 8000) == Pattern(0, 8000));
+  EXPECT_TRUE(file.substr(44 + 8000) == Pattern(0, 6000));
   EXPECT_TRUE(Errors().empty());
 }
 
@@ -78,7 +78,7 @@ TEST_F(WaveOutAppendTest, ChunksBeforeTheDataAreWalkedOver) {
   ASSERT_EQ(file.size(), header.size() + 1400);
   EXPECT_EQ(Le32(file, header.size() - 4), 1400u);
   EXPECT_EQ(Le32(file, 4), file.size() - 8);
-  EXPECT_EQ(file.substr(header.size() + 400), Pattern(0, 1000));
+  EXPECT_TRUE(file.substr(header.size() + 400) == Pattern(0, 1000));
   EXPECT_TRUE(Errors().empty());
 }
 

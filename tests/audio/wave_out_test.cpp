@@ -55,7 +55,7 @@ TEST_F(WaveOutTest, CdSourceGivesThePlainHeaderAndTheSamples) {
   std::string file = RunOnce(source);
   ASSERT_EQ(file.size(), 44u + s);
   EXPECT_EQ(file.substr(0, 44), Cd16Header(s));
-  EXPECT_EQ(file.substr(44), Pattern(0, s));
+  EXPECT_TRUE(file.substr(44) == Pattern(0, s));
   EXPECT_EQ(events.Count("E:"), 0);
 }
 
@@ -64,15 +64,15 @@ TEST_F(WaveOutTest, ShortSourceIsPaddedWithZerosToTheAnnouncedLength) {
   std::string file = RunOnce(source);
   ASSERT_EQ(file.size(), 44u + 40000);
   EXPECT_EQ(file.substr(0, 44), Cd16Header(40000));
-  EXPECT_EQ(file.substr(44, 30000), Pattern(0, 30000));
-  EXPECT_EQ(file.substr(44 + 30000), std::string(10000, '\0'));
+  EXPECT_TRUE(file.substr(44, 30000) == Pattern(0, 30000));
+  EXPECT_TRUE(file.substr(44 + 30000) == std::string(10000, '\0'));
 }
 
 TEST_F(WaveOutTest, LongSourceIsCutAtItsSize) {
   SyntheticSource source(10000, 50000);
   std::string file = RunOnce(source);
   ASSERT_EQ(file.size(), 44u + 10000);
-  EXPECT_EQ(file.substr(44), Pattern(0, 10000));
+  EXPECT_TRUE(file.substr(44) == Pattern(0, 10000));
 }
 
 TEST_F(WaveOutTest, UnknownSizeIsFixedFromTheFileLength) {
@@ -171,7 +171,7 @@ TEST_F(WaveOutTest, StopLeavesTheSamplesSoFarWithMatchingSizes) {
   ASSERT_EQ(file.size(), 44u + 4 * 4096);
   EXPECT_EQ(Le32(file, 40), 4u * 4096);
   EXPECT_EQ(Le32(file, 4), 4u * 4096 + 36);
-  EXPECT_EQ(file.substr(44), Pattern(0, 4 * 4096));
+  EXPECT_TRUE(file.substr(44) == Pattern(0, 4 * 4096));
   EXPECT_FALSE(writer.StopIssued());
 }
 
