@@ -150,11 +150,18 @@ int main(int argc, char** argv) {
   const std::string enginePath = folder + "/bench_wave_out.wav";
   const std::string plainPath = folder + "/bench_plain.wav";
   std::vector<double> engine, plain;
+  // The two take turns going first, so neither always meets the other's
+  // dirty pages still being written back.
   for (int run = 0; run < runs; ++run) {
-    engine.push_back(RunWaveOut(enginePath, size, sync));
-    ::unlink(enginePath.c_str());
-    plain.push_back(RunPlainWrite(plainPath, size, sync));
-    ::unlink(plainPath.c_str());
+    for (int turn = 0; turn < 2; ++turn) {
+      if ((run + turn) % 2 == 0) {
+        engine.push_back(RunWaveOut(enginePath, size, sync));
+        ::unlink(enginePath.c_str());
+      } else {
+        plain.push_back(RunPlainWrite(plainPath, size, sync));
+        ::unlink(plainPath.c_str());
+      }
+    }
   }
   const double mb = static_cast<double>(size + 44) / 1e6;
   const double engineRate = mb / Median(engine);

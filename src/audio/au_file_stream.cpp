@@ -51,7 +51,7 @@ void TAuFileStream::Create() {
   if (!fd) throw EAuException(std::strerror(errno));
   if (!LockForSharing(fd.get(), LOCK_EX)) throw EAuException(std::strerror(EBUSY));
   struct stat info;
-  if (::fstat(fd.get(), &info) != 0 || (S_ISREG(info.st_mode) && ::ftruncate(fd.get(), 0) != 0)) {
+  if (::fstat(fd.get(), &info) != 0 || (S_ISREG(info.st_mode) && info.st_size > 0 && ::ftruncate(fd.get(), 0) != 0)) {
     throw EAuException(std::strerror(errno));
   }
   fd_ = std::move(fd);
