@@ -176,14 +176,11 @@ TEST_F(PipelineTest, RunFromInsideOnDoneStartsTheNextRun) {
 
 TEST_F(PipelineTest, DestroyingTheWriterMidRunStopsWithoutDone) {
   auto source = GatedSource(1 << 20);
-  source->releaseWhen = [&] { return writer && writer->StopIssued(); };
+  // The writer stays whole while its destruction stops the run.
+  source->releaseWhen = [w = writer.get()] { return w->StopIssued(); };
   writer->SetInput(source.get());
   writer->Run();
   ASSERT_TRUE(source->WaitUntilWaiting());
-  // The gate reads the writer while it goes; stop it before the pointer is
-  // cleared.
-  source->releaseWhen = nullptr;
-  source->blocksAllowed = -1;
   writer.reset();
   EXPECT_FALSE(source->Busy());
   EXPECT_EQ(source->closes, source->opens);
