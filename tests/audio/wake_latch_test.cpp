@@ -26,8 +26,9 @@ TEST(WakeLatch, WakeBeforeParkIsKept) {
   EXPECT_TRUE(parked.get());
   // The kept wake was used up: the next park waits.
   auto next = ParkAsync(latch);
-  EXPECT_EQ(next.wait_for(50ms), std::future_status::timeout);
+  for (int i = 0; i < 5000 && !latch.Parked(); ++i) std::this_thread::sleep_for(1ms);
   EXPECT_TRUE(latch.Parked());
+  EXPECT_EQ(next.wait_for(50ms), std::future_status::timeout);
   latch.Wake();
   EXPECT_TRUE(next.get());
 }
