@@ -1,6 +1,7 @@
 #include "audio/wave_out.h"
 
 #include <algorithm>
+#include <bit>
 #include <exception>
 #include <memory>
 
@@ -120,6 +121,10 @@ bool TWaveOut::OutputBlock(bool Abort) {
   Stream()->WriteBuffer(buffer, bytes);
   return true;
 }
+
+// The sample buffer is filled with the source's little-endian bytes and read
+// as 16-bit samples.
+static_assert(std::endian::native == std::endian::little);
 
 bool TWaveOut::OutputAdpcmBlock() {
   TAuInput& input = RunInput();
