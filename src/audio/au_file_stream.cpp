@@ -1,0 +1,96 @@
+#include "audio/au_file_stream.h"
+
+#include <sys/file.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "audio/au_exception.h"
+
+namespace kelvo {
+
+namespace {
+
+// Takes the advisory lock that stands for a sharing mode. False only when
+// another opener holds a lock that conflicts; a file system without locks
+// opens unlocked.
+bool LockForSharing(int fd, int operation) {
+  if (operation == LOCK_UN) return true;
+  while (::flock(fd, operation | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    return errno != EWOULDBLOCK;
+  }
+  return true;
+}
+
+// Which lock a mode takes: none when others may write; shared for a reader
+// that lets others read; exclusive otherwise.
+int LockFor(uint16_t mode) {
+  int access = mode & 0x3;
+  int share = (mode >> 4) & 0xF;
+  if (share >= 3) return LOCK_UN;
+  if (share == 2 && access == 0) return LOCK_SH;
+  return LOCK_EX;
+}
+
+}  // namespace
+
+TAuFileStream::TAuFileStream(const std::string& fileName, uint16_t mode) : fileName_(fileName) {
+  if (mode == kFileCreate) {
+    Create();
+  } else {
+    OpenExisting(mode);
+  }
+}
+
+void TAuFileStream::Create() {
+  // Opened without truncating, so that a file another opener holds is not
+  // emptied before its lock is seen.
+  UniqueFd fd = UniqueFd::Open(fileName_, O_RDWR | O_CREAT, 0666);
+  if (!fd) throw EAuException(std::strerror(errno));
+  if (!LockForSharing(fd.get(), LOCK_EX)) throw EAuException(std::strerror(EBUSY));
+  struct stat info;
+  if (::fstat(fd.get(), &info) != 0 || (S_ISREG(info.st_mode) && info.st_size > 0 && ::ftruncate(fd.get(), 0) != 0)) {
+    throw EAuException(std::strerror(errno));
+  }
+  fd_ = std::move(fd);
+}
+
+void TAuFileStream::OpenExisting(uint16_t mode) {
+  static constexpr int kAccess[] = {O_RDONLY, O_WRONLY, O_RDWR};
+  int access = mode & 0x3;
+  UniqueFd fd;
+  if (access < 3) fd = UniqueFd::Open(fileName_, kAccess[access]);
+  struct stat info;
+  if (!fd || ::fstat(fd.get(), &info) != 0 || S_ISDIR(info.st_mode) || !LockForSharing(fd.get(), LockFor(mode))) {
+    throw EAuException("Cannot open file " + fileName_);
+  }
+  fd_ = std::move(fd);
+}
+
+int64_t TAuFileStream::Read(void* buffer, size_t count) {
+  ssize_t n;
+  do n = ::read(fd_.get(), buffer, count);
+  while (n < 0 && errno == EINTR);
+  return n;
+}
+
+int64_t TAuFileStream::Write(const void* buffer, size_t count) {
+  ssize_t n;
+  do n = ::write(fd_.get(), buffer, count);
+  while (n < 0 && errno == EINTR);
+  return n;
+}
+
+int64_t TAuFileStream::Seek(int64_t offset, TSeekOrigin origin) {
+  static constexpr int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
+  return ::lseek(fd_.get(), offset, kWhence[static_cast<int>(origin)]);
+}
+
+int64_t TAuFileStream::Size() {
+  struct stat info;
+  return ::fstat(fd_.get(), &info) == 0 ? info.st_size : -1;
+}
+
+}  // namespace kelvo

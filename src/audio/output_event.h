@@ -1,0 +1,32 @@
+// The events a sink reports, and the record that carries one from the
+// worker thread through the event thread to the user-interface thread.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace kelvo {
+
+class TComponent;
+class TAuOutput;
+class TAuThread;
+
+// Handlers get the sink as Sender and read what they need from it (Progress,
+// ErrorText).
+using TOutputDoneEvent = std::function<void(TComponent* Sender)>;
+using TOutputProgressEvent = std::function<void(TComponent* Sender)>;
+using TThreadExceptionEvent = std::function<void(TComponent* Sender)>;
+
+enum class TOutputEventKind { oeProgress, oeDone, oeException };
+
+struct OutputEvent {
+  TOutputEventKind Kind;
+  TAuOutput* Sender;
+  // The sink's handler of this kind when the event was posted.
+  std::function<void(TComponent*)> Handler;
+  // The sink's worker (done events only) and the run that posted the event.
+  TAuThread* Worker = nullptr;
+  uint64_t Run = 0;
+};
+
+}  // namespace kelvo

@@ -1,0 +1,69 @@
+// The WAV writer: a file sink that writes the PCM of its input into a
+// RIFF/WAVE file. Sources with more than two channels or more than 16 bits
+// get the WAVE_FORMAT_EXTENSIBLE header (unless CreateNonMsHeaders), and
+// that choice sticks for the writer's later runs. It can also encode IMA
+// ADPCM and append to an existing PCM or IMA ADPCM file.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "audio/au_file_out.h"
+#include "audio/ima_adpcm.h"
+#include "audio/wave_append_scan.h"
+#include "audio/wave_format.h"
+
+namespace kelvo {
+
+class TWaveOut : public TAuFileOut {
+ public:
+  TWaveOut() = default;
+  ~TWaveOut() override;
+
+  // Ignored during a run; only wtPCM and wtDVIADPCM are taken.
+  void SetWavType(TWavType value);
+  TWavType WavType() const { return FWavType; }
+  // The IMA ADPCM block size. Ignored during a run; only non-zero multiples
+  // of 4 are taken.
+  void SetBlockSize(uint16_t value);
+  uint16_t BlockSize() const { return FBlockSize; }
+  // Plain 44-byte headers for any channel count and sample width.
+  void SetCreateNonMsHeaders(bool value) { FCreateNonMsHeaders = value; }
+  bool CreateNonMsHeaders() const { return FCreateNonMsHeaders; }
+  void SetFileMode(TFileOutputMode value) override { FFileMode = value; }
+
+  // A PCM block is at most this long.
+  static constexpr uint32_t kBlockBytes = 16384;
+
+ protected:
+  void PrepareOutput() override;
+  bool OutputBlock(bool Abort) override;
+  void FinishOutput() override;
+
+ private:
+  TAuInput& RunInput() const;
+  // Ends the input's reading, frees the stream and raises the message.
+  [[noreturn]] void Refuse(const char* message);
+  void WriteAdpcmHeader(const PcmFormat& format);
+  bool OutputAdpcmBlock();
+  // Sets the header sizes from the file's length (stop, unknown size, append).
+  void FixSizes(TStream& out);
+  // Fills the file with zeros up to the length its header announced.
+  void FillUp(TStream& out, int64_t announced);
+  void PutSizeAt(TStream& out, int64_t offset, int64_t value);
+
+  std::atomic<TWavType> FWavType{TWavType::wtPCM};
+  std::atomic<uint16_t> FBlockSize{512};
+  std::atomic<bool> FCreateNonMsHeaders{false};
+
+  // One run's state (worker thread).
+  bool FEndReached = false;
+  PcmFormat format_{};
+  ImaChannelState adpcm_[2];
+  WaveAppendInfo appended_;
+  std::vector<int16_t> adpcmSamples_;
+  std::vector<uint8_t> adpcmBlock_;
+};
+
+}  // namespace kelvo

@@ -1,0 +1,257 @@
+// The pipeline's events and stops, driven through the WAV writer with
+// sources made in the tests.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "audio/wave_out.h"
+#include "support/temp_dir.h"
+#include "synthetic_source.h"
+
+namespace kelvo::test {
+namespace {
+
+using Events = std::vector<std::string>;
+
+void ExpectAuError(const std::function<void()>& fn, const std::string& message) {
+  try {
+    fn();
+    ADD_FAILURE() << "no error, expected " << message;
+  } catch (const EAuException& e) {
+    EXPECT_EQ(std::string(e.what()), message);
+  }
+}
+
+class PipelineTest : public ::testing::Test {
+ protected:
+  void SetUp() override { writer->SetFileName(path); }
+
+  // A source of four blocks of 4096 bytes whose reads wait for the test.
+  static std::unique_ptr<SyntheticSource> GatedSource(int64_t size = 4 * 4096) {
+    auto source = std::make_unique<SyntheticSource>(size, size);
+    source->blocksAllowed = 0;
+    return source;
+  }
+
+  TempDir dir;
+  std::string path = dir / "KelvoTMP.wav";
+  std::unique_ptr<TWaveOut> writer = std::make_unique<TWaveOut>();
+  EventRecorder events{*writer};
+};
+
+TEST_F(PipelineTest, ProgressEventsOfAFirstAndALaterRun) {
+  auto source = GatedSource();
+  writer->SetInput(source.get());
+  // The first run posts nothing for 0 %: the stored value starts at 0. The
+  // 100 % event comes before the done event.
+  writer->Run();
+  for (size_t block = 1; block <= 4; ++block) {
+    source->Allow(1);
+    ASSERT_TRUE(PumpUntil([&] { return events.events.size() >= block; }));
+  }
+  ASSERT_TRUE(events.WaitForDones(1));
+  EXPECT_EQ(events.events, (Events{"P25", "P50", "P75", "P100", "D"}));
+
+  // A later run begins with 0 %: the stored value still holds 100.
+  events.events.clear();
+  writer->Run();
+  ASSERT_TRUE(PumpUntil([&] { return events.events.size() >= 1; }));
+  for (size_t block = 1; block <= 4; ++block) {
+    source->Allow(1);
+    ASSERT_TRUE(PumpUntil([&] { return events.events.size() >= block + 1; }));
+  }
+  ASSERT_TRUE(events.WaitForDones(1));
+  EXPECT_EQ(events.events, (Events{"P0", "P25", "P50", "P75", "P100", "D"}));
+}
+
+TEST_F(PipelineTest, ProgressRoundsHalvesToEven) {
+  SyntheticSource source(8, 8);
+  EXPECT_EQ(writer->Progress(), 0);  // no input
+  writer->SetInput(&source);
+  struct Case {
+    int64_t position, size;
+    int32_t progress;
+  };
+  for (Case c : {Case{1, 8, 12}, Case{3, 8, 38}, Case{5, 8, 62}, Case{4, 8, 50}, Case{1, 3, 33}, Case{8, 8, 100},
+                 Case{0, 0, 0}, Case{5, -1, -1}, Case{5, int64_t{1} << 32, 0}, Case{5, (int64_t{1} << 33) - 1, -1}}) {
+    source.SetPosition(c.position);
+    source.SetSize(c.size);
+    EXPECT_EQ(writer->Progress(), c.progress) << c.position << "/" << c.size;
+  }
+}
+
+TEST_F(PipelineTest, RunRefusesWhileBusyAndWithoutInput) {
+  ExpectAuError([&] { writer->Run(); }, "Input is not assigned");
+  auto source = GatedSource();
+  writer->SetInput(source.get());
+  writer->Run();
+  ExpectAuError([&] { writer->Run(); }, "Component is Busy");
+  source->blocksAllowed = -1;
+  ASSERT_TRUE(events.WaitForDones(1));
+  EXPECT_EQ(events.Dones(), 1);
+}
+
+TEST_F(PipelineTest, SynchronousStopReturnsAfterTheRunWithoutLaterEvents) {
+  auto source = GatedSource(8 * 4096);
+  source->blocksAllowed = 3;
+  source->releaseWhen = [&] { return writer->StopIssued(); };
+  writer->SetInput(source.get());
+  writer->Run();
+  ASSERT_TRUE(source->WaitUntilWaiting());
+  ASSERT_TRUE(PumpUntil([&] { return events.events.size() >= 3; }));
+  writer->Stop(false);
+  EXPECT_FALSE(writer->Busy());
+  EXPECT_FALSE(source->Busy());
+  const size_t atStop = events.events.size();
+  PumpFor(std::chrono::milliseconds(200));
+  EXPECT_EQ(events.events.size(), atStop);
+  EXPECT_EQ(events.Dones(), 0);
+  // The file holds the four blocks written, with matching sizes.
+  std::string file = ReadFile(path);
+  ASSERT_EQ(file.size(), 44u + 4 * 4096);
+  EXPECT_EQ(GetLE32(reinterpret_cast<const uint8_t*>(file.data()) + 40), 4u * 4096);
+}
+
+TEST_F(PipelineTest, SettingInputDuringARunRestartsWithTheNewSource) {
+  auto first = GatedSource(1 << 20);
+  first->releaseWhen = [&] { return writer->StopIssued(); };
+  SyntheticSource second(30000, 30000);
+  writer->SetInput(first.get());
+  writer->Run();
+  ASSERT_TRUE(first->WaitUntilWaiting());
+  writer->SetInput(&second);
+  ASSERT_TRUE(events.WaitForDones(1));
+  PumpFor(std::chrono::milliseconds(50));
+  EXPECT_EQ(events.Dones(), 1);  // none for the stopped run
+  EXPECT_FALSE(first->Busy());
+  std::string file = ReadFile(path);
+  ASSERT_EQ(file.size(), 44u + 30000);
+  EXPECT_TRUE(file.substr(44) == Pattern(0, 30000));
+}
+
+TEST_F(PipelineTest, SettingInputToNoneDuringARunStopsAndFails) {
+  auto source = GatedSource();
+  source->releaseWhen = [&] { return writer->StopIssued(); };
+  writer->SetInput(source.get());
+  writer->Run();
+  ASSERT_TRUE(source->WaitUntilWaiting());
+  ExpectAuError([&] { writer->SetInput(nullptr); }, "Input is not assigned");
+  EXPECT_EQ(writer->Input(), nullptr);
+  EXPECT_FALSE(writer->Busy());
+  PumpFor(std::chrono::milliseconds(50));
+  EXPECT_EQ(events.Dones(), 0);
+}
+
+TEST_F(PipelineTest, RestartRightAfterASynchronousStopIsNeverLost) {
+  // The restart inside the Input setter comes right after the stopped run
+  // ended, often before its worker has parked. Each round must end with the
+  // new run's done event.
+  SyntheticSource quick(4096, 4096);
+  for (int round = 1; round <= 30; ++round) {
+    SCOPED_TRACE(round);
+    auto slow = GatedSource(1 << 20);
+    slow->releaseWhen = [&] { return writer->StopIssued(); };
+    writer->SetInput(slow.get());
+    writer->Run();
+    ASSERT_TRUE(slow->WaitUntilWaiting());
+    writer->SetInput(&quick);
+    ASSERT_TRUE(events.WaitForDones(round));
+  }
+}
+
+TEST_F(PipelineTest, RunFromInsideOnDoneStartsTheNextRun) {
+  SyntheticSource source(8192, 8192);
+  writer->SetInput(&source);
+  int restarts = 0;
+  events.onDone = [&] {
+    if (restarts++ == 0) writer->Run();
+  };
+  writer->Run();
+  ASSERT_TRUE(events.WaitForDones(2));
+  EXPECT_EQ(source.opens, 2);
+  EXPECT_EQ(events.Count("E:Component is Busy"), 0);
+}
+
+TEST_F(PipelineTest, DestroyingTheWriterMidRunStopsWithoutDone) {
+  auto source = GatedSource(1 << 20);
+  // The writer stays whole while its destruction stops the run.
+  source->releaseWhen = [w = writer.get()] { return w->StopIssued(); };
+  writer->SetInput(source.get());
+  writer->Run();
+  ASSERT_TRUE(source->WaitUntilWaiting());
+  writer.reset();
+  EXPECT_FALSE(source->Busy());
+  EXPECT_EQ(source->closes, source->opens);
+  PumpFor(std::chrono::milliseconds(100));
+  EXPECT_EQ(events.Dones(), 0);
+  // The file was completed with the sizes of what had been written.
+  std::string file = ReadFile(path);
+  ASSERT_GE(file.size(), 44u);
+  EXPECT_EQ(GetLE32(reinterpret_cast<const uint8_t*>(file.data()) + 40), file.size() - 44);
+}
+
+TEST_F(PipelineTest, DestroyingTheInputClearsItAndStopsTheRun) {
+  auto source = GatedSource(1 << 20);
+  writer->SetInput(source.get());
+  writer->Run();
+  ASSERT_TRUE(source->WaitUntilWaiting());
+  source->blocksAllowed = -1;
+  source.reset();
+  EXPECT_EQ(writer->Input(), nullptr);
+  EXPECT_FALSE(writer->Busy());
+  PumpFor(std::chrono::milliseconds(50));
+  EXPECT_EQ(events.Dones(), 0);
+
+  // And while idle.
+  SyntheticSource idle(100, 100);
+  writer->SetInput(&idle);
+  {
+    SyntheticSource other(100, 100);
+    writer->SetInput(&other);
+  }
+  EXPECT_EQ(writer->Input(), nullptr);
+}
+
+TEST_F(PipelineTest, FailuresEndTheRunWithTheErrorThenDone) {
+  struct Case {
+    const char* name;
+    std::function<void(SyntheticSource&, TWaveOut&)> arrange;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"source fails when opened", [](SyntheticSource& s, TWaveOut&) { s.openError = "The library is missing"; },
+       "The library is missing"},
+      // A source that fails on every read does not keep the run going.
+      {"source fails on every read", [](SyntheticSource& s, TWaveOut&) { s.readError = "Corrupt frame"; },
+       "Corrupt frame"},
+      {"disk full", [](SyntheticSource&, TWaveOut& w) { w.SetFileName("/dev/full"); }, std::strerror(ENOSPC)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SyntheticSource source(1 << 20, 1 << 20);
+    writer->SetFileName(path);
+    c.arrange(source, *writer);
+    writer->SetInput(&source);
+    events.events.clear();
+    writer->Run();
+    ASSERT_TRUE(events.WaitForDones(1));
+    std::erase_if(events.events, [](const std::string& e) { return e[0] == 'P'; });
+    EXPECT_EQ(events.events, (Events{"E:" + c.error, "D"}));
+    EXPECT_EQ(writer->ErrorText(), c.error);
+    EXPECT_LE(source.reads, 1);
+    EXPECT_FALSE(source.Busy());
+    // The next Run clears the error text.
+    source.openError.clear();
+    source.readError.clear();
+    writer->SetFileName(path);
+    events.events.clear();
+    writer->Run();
+    EXPECT_EQ(writer->ErrorText(), "");
+    ASSERT_TRUE(events.WaitForDones(1));
+  }
+}
+
+}  // namespace
+}  // namespace kelvo::test
