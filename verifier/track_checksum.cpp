@@ -13,7 +13,7 @@ static_assert(std::endian::native == std::endian::little, "sample words are read
 constexpr uint64_t kSkip = 5 * 588;           // samples left out at the ends of the disc
 constexpr uint64_t kFrame450 = 450 * 588;      // samples before frame 450
 constexpr uint64_t kFrame450End = 451 * 588;  // frame 450 ends here
-constexpr size_t kCrcBlock = 4096;            // words compacted at a time
+constexpr size_t kCrcBlock = 2048;            // words per CRC step
 
 // Adds m * w[i] for m = m0, m0 + 1, ... into the two halves of the 64-bit
 // products. Kept free of branches so the compiler can vectorise it.
@@ -31,6 +31,20 @@ void SumProducts(const SampleWord* w, size_t count, uint32_t m0, uint32_t& lo, u
 
 uint32_t Crc(uint32_t crc, const void* bytes, size_t size) {
   return static_cast<uint32_t>(crc32(crc, static_cast<const Bytef*>(bytes), static_cast<uInt>(size)));
+}
+
+// The CRC of A followed by B, from crc(A) and crc(B) of a whole block B.
+uint32_t CrcCombineBlock(uint32_t a, uint32_t b) {
+  static const uLong block_op = crc32_combine_gen(static_cast<z_off_t>(kCrcBlock * sizeof(SampleWord)));
+  return static_cast<uint32_t>(crc32_combine_op(a, b, block_op));
+}
+
+// Whether any 16-bit half of the words is zero (the classic zero-lane test,
+// for 16-bit lanes).
+bool HasZeroHalf(const SampleWord* w, size_t count) {
+  uint32_t any = 0;
+  for (size_t i = 0; i < count; ++i) any |= (w[i] - 0x00010001u) & ~w[i] & 0x80008000u;
+  return any != 0;
 }
 
 }  // namespace
@@ -60,11 +74,24 @@ void TrackChecksum::Add(const SampleWord* words, size_t count) {
   added_ += count;
 }
 
+// Most blocks of music hold no null value; then both CRCs take the same
+// bytes and one CRC of the block serves both. Short runs (at track ends)
+// take the plain way.
 void TrackChecksum::AddCrcs(const SampleWord* words, size_t count) {
-  crc_ = Crc(crc_, words, count * sizeof(SampleWord));
   uint16_t kept[2 * kCrcBlock];
   while (count > 0) {
     size_t n = std::min(count, kCrcBlock);
+    size_t bytes = n * sizeof(SampleWord);
+    if (n == kCrcBlock && !HasZeroHalf(words, n)) {
+      uint32_t block = Crc(0, words, bytes);
+      crc_ = CrcCombineBlock(crc_, block);
+      crc_skip_zero_ = CrcCombineBlock(crc_skip_zero_, block);
+      nonzero_bytes_ += bytes;
+      words += n;
+      count -= n;
+      continue;
+    }
+    crc_ = Crc(crc_, words, bytes);
     size_t k = 0;
     for (size_t i = 0; i < n; ++i) {
       auto left = static_cast<uint16_t>(words[i]);
