@@ -12,7 +12,9 @@
 namespace kelvo::arcue {
 
 AudioFile AudioFile::Open(const std::string& path, const std::string& name) {
-  UniqueFd fd = UniqueFd::Open(path, O_RDONLY);
+  // O_NONBLOCK: a FIFO named by the sheet must not block the open; it is
+  // refused below, and regular files ignore the flag.
+  UniqueFd fd = UniqueFd::Open(path, O_RDONLY | O_NONBLOCK);
   if (!fd) throw InputError("cannot open the audio file \"" + name + "\": " + std::strerror(errno));
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {

@@ -8,6 +8,8 @@
 namespace kelvo::arcue {
 namespace {
 
+constexpr uint64_t kMaxSamples = 0xFFFFFFFF - kSamplesPerSector;
+
 // PREGAP silence of one track, put in before its first index.
 struct Gap {
   size_t track = 0;
@@ -102,6 +104,8 @@ void LayoutBuilder::LayPieces() {
     }
   }
   if (pos == 0) throw InputError("the audio is empty");
+  // Sample positions are counted in 32 bits; no CD comes near that.
+  if (pos > kMaxSamples) throw InputError("the audio with its PREGAP silence is too long for a CD (over 27 hours)");
   layout_.padding = (kSamplesPerSector - pos % kSamplesPerSector) % kSamplesPerSector;
   if (layout_.padding != 0) {
     add(std::nullopt, 0, layout_.padding);

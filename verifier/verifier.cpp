@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "audio_file.h"
@@ -19,8 +20,10 @@ constexpr size_t kMaxSheetBytes = 1 << 20;
 constexpr size_t kChunkSamples = 1 << 18;  // 1 MiB of audio per read
 
 std::string ReadSheet(const std::string& path) {
-  UniqueFd fd = UniqueFd::Open(path, O_RDONLY);
+  UniqueFd fd = UniqueFd::Open(path, O_RDONLY | O_NONBLOCK);
   if (!fd) throw InputError("cannot open the CUE sheet: " + std::string(std::strerror(errno)));
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) throw InputError("the CUE sheet is not a regular file");
   std::string text;
   char buffer[65536];
   for (;;) {

@@ -2,6 +2,8 @@
 // standard output, the exit code.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "disc_fixture.h"
@@ -14,7 +16,7 @@ namespace kelvo::arcue {
 namespace {
 
 using test::Disc;
-using test::DiscSpec;
+using test::DiscShape;
 using test::LoopbackServer;
 using test::RunArcue;
 using test::RunResult;
@@ -63,7 +65,7 @@ class ArcueProgram : public ::testing::Test {
 };
 
 TEST_F(ArcueProgram, AccurateDiscReportAndCache) {
-  Disc disc(Folder(), DiscSpec{{500, 460, 700}, 0, 0, 0}, 11);
+  Disc disc(Folder(), DiscShape{{500, 460, 700}, 0, 0, 0}, 11);
   Serve(disc, disc.Response(true, 5) + disc.Response(false, 2));
   RunResult run = RunArcue({disc.sheet()}, Online());
   EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
@@ -94,7 +96,7 @@ TEST_F(ArcueProgram, AccurateDiscReportAndCache) {
 }
 
 TEST_F(ArcueProgram, JsonReport) {
-  Disc disc(Folder(), DiscSpec{{300, 300}, 0, 0, 0}, 12);
+  Disc disc(Folder(), DiscShape{{300, 300}, 0, 0, 0}, 12);
   Serve(disc, disc.Response(false, 4));
   RunResult run = RunArcue({"--json", disc.sheet()}, Online());
   EXPECT_EQ(run.exit_code, 0) << run.out;
@@ -121,23 +123,23 @@ TEST_F(ArcueProgram, JsonReport) {
 // one sample further in is caught.
 TEST_F(ArcueProgram, SkippedEndsAndAChangedTrack) {
   struct Case {
-    DiscSpec spec;
+    DiscShape shape;
     size_t first_sample;  // first file sample of track 1
   } cases[] = {
-      {DiscSpec{{400, 400, 400}, 0, 0, 0}, 0},
-      {DiscSpec{{900}, 0, 0, 0}, 0},          // one track: both ends skipped
-      {DiscSpec{{400, 500}, 33, 75, 100}, 33 * 588},  // hidden audio, a PREGAP, a partial sector
+      {DiscShape{{400, 400, 400}, 0, 0, 0}, 0},
+      {DiscShape{{900}, 0, 0, 0}, 0},          // one track: both ends skipped
+      {DiscShape{{400, 500}, 33, 75, 100}, 33 * 588},  // hidden audio, a PREGAP, a partial sector
   };
   uint32_t seed = 20;
   for (const Case& c : cases) {
-    Disc disc(dir_.MakeDir("disc" + std::to_string(seed)), c.spec, seed);
+    Disc disc(dir_.MakeDir("disc" + std::to_string(seed)), c.shape, seed);
     ++seed;
     Serve(disc, disc.Response(true, 3));
     test::Words& audio = disc.audio();
     for (size_t i = 0; i < 2939; ++i) audio[c.first_sample + i] ^= 0x01000100;
     // The last 2940 samples of the disc; those of a partial sector are
     // fewer in the file (the zeros filling it up are not).
-    size_t tail = 2940 - (c.spec.extra_samples == 0 ? 0 : 588 - c.spec.extra_samples);
+    size_t tail = 2940 - (c.shape.extra_samples == 0 ? 0 : 588 - c.shape.extra_samples);
     for (size_t i = audio.size() - tail; i < audio.size(); ++i) audio[i] ^= 0x01000100;
     disc.RewriteAudio();
     RunResult run = RunArcue({disc.sheet()}, Online());
@@ -148,13 +150,13 @@ TEST_F(ArcueProgram, SkippedEndsAndAChangedTrack) {
     run = RunArcue({disc.sheet()}, Online());
     EXPECT_EQ(run.exit_code, 1) << run.out;
     EXPECT_NE(LineStarting(run.out, "01").find("NOT accurate (total confidence 3)"), std::string::npos) << run.out;
-    EXPECT_EQ(Lines(run.out).back(), "Result\t1 of " + std::to_string(c.spec.tracks.size()) +
-                                         (c.spec.tracks.size() == 1 ? " track is NOT accurate" : " tracks is NOT accurate"));
+    EXPECT_EQ(Lines(run.out).back(), "Result\t1 of " + std::to_string(c.shape.tracks.size()) +
+                                         (c.shape.tracks.size() == 1 ? " track is NOT accurate" : " tracks is NOT accurate"));
   }
 }
 
 TEST_F(ArcueProgram, NotInTheDatabaseOrNotLookedUp) {
-  Disc disc(Folder(), DiscSpec{{300, 300}, 0, 0, 0}, 13);
+  Disc disc(Folder(), DiscShape{{300, 300}, 0, 0, 0}, 13);
   struct Case {
     std::map<std::string, std::string> env;
     const char* result;
@@ -177,7 +179,7 @@ TEST_F(ArcueProgram, NotInTheDatabaseOrNotLookedUp) {
 
 TEST_F(ArcueProgram, DataTrackIsNotJudged) {
   std::string folder = Folder();
-  Disc disc(folder, DiscSpec{{300, 300}, 0, 0, 0}, 14);
+  Disc disc(folder, DiscShape{{300, 300}, 0, 0, 0}, 14);
   std::string sheet = kelvo::test::ReadFile(disc.sheet()) + "  TRACK 03 MODE1/2352\r\n    INDEX 01 08:00:00\r\n";
   dir_.Write(std::filesystem::path(disc.sheet()).lexically_relative(dir_.path()).string(), sheet);
   RunResult run = RunArcue({disc.sheet()}, Online());
@@ -189,7 +191,7 @@ TEST_F(ArcueProgram, DataTrackIsNotJudged) {
 
 TEST_F(ArcueProgram, BadInputGetsOneClearLineAfterTheTitle) {
   std::string folder = Folder();
-  Disc disc(folder, DiscSpec{{300}, 0, 0, 0}, 15);
+  Disc disc(folder, DiscShape{{300}, 0, 0, 0}, 15);
   std::string wav = kelvo::test::ReadFile(folder + "/KelvoTMP.wav");
   std::string mono = wav;
   mono[22] = 1;
@@ -199,16 +201,19 @@ TEST_F(ArcueProgram, BadInputGetsOneClearLineAfterTheTitle) {
   dir_.Write("short/KelvoTMP.cue", kelvo::test::ReadFile(disc.sheet()));
   dir_.Write("nowav/KelvoTMP.cue", kelvo::test::ReadFile(disc.sheet()));
   dir_.Write("notracks/a.cue", "FILE \"KelvoTMP.wav\" WAVE\r\nREM nothing else\r\n");
+  dir_.Write("fifo/KelvoTMP.cue", kelvo::test::ReadFile(disc.sheet()));
+  ASSERT_EQ(::mkfifo((dir_ / "fifo/KelvoTMP.wav").c_str(), 0600), 0);
   struct Case {
     std::string sheet;
     const char* message;
   } cases[] = {
       {dir_ / "missing.cue", "cannot open the CUE sheet: No such file or directory"},
-      {dir_.path(), "cannot read the CUE sheet"},
+      {dir_.path(), "the CUE sheet is not a regular file"},
       {dir_ / "nowav/KelvoTMP.cue", "cannot open the audio file \"KelvoTMP.wav\": No such file or directory"},
       {dir_ / "mono/KelvoTMP.cue", "\"KelvoTMP.wav\": the WAV file is 16-bit, 1 channel(s), 44100 Hz"},
       {dir_ / "short/KelvoTMP.cue", "\"KelvoTMP.wav\": the WAV data chunk is truncated"},
       {dir_ / "notracks/a.cue", "the CUE sheet has no TRACK lines"},
+      {dir_ / "fifo/KelvoTMP.cue", "the audio file \"KelvoTMP.wav\" is not a regular file"},
   };
   for (const Case& c : cases) {
     RunResult run = RunArcue({c.sheet}, Offline());

@@ -20,34 +20,34 @@ void WriteFile(const std::string& path, const std::string& bytes) {
 
 }  // namespace
 
-Disc::Disc(const std::string& folder, const DiscSpec& spec, uint32_t seed)
+Disc::Disc(const std::string& folder, const DiscShape& shape, uint32_t seed)
     : folder_(folder), sheet_(folder + "/KelvoTMP.cue") {
   std::string cue = "REM made by the verifier tests\r\nFILE \"KelvoTMP.wav\" WAVE\r\n";
-  uint64_t file_sectors = spec.hidden_sectors;
-  uint64_t stream_sectors = spec.hidden_sectors;
+  uint64_t file_sectors = shape.hidden_sectors;
+  uint64_t stream_sectors = shape.hidden_sectors;
   std::vector<uint64_t> starts;  // in the stream, sectors
-  for (size_t t = 0; t < spec.tracks.size(); ++t) {
+  for (size_t t = 0; t < shape.tracks.size(); ++t) {
     char line[64];
     std::snprintf(line, sizeof line, "  TRACK %02zu AUDIO\r\n", t + 1);
     cue += line;
-    if (t == 0 && spec.hidden_sectors > 0) cue += "    INDEX 00 00:00:00\r\n";
-    if (t == 1 && spec.pregap_sectors > 0) {
-      cue += "    PREGAP " + Time(spec.pregap_sectors) + "\r\n";
-      stream_sectors += spec.pregap_sectors;
+    if (t == 0 && shape.hidden_sectors > 0) cue += "    INDEX 00 00:00:00\r\n";
+    if (t == 1 && shape.pregap_sectors > 0) {
+      cue += "    PREGAP " + Time(shape.pregap_sectors) + "\r\n";
+      stream_sectors += shape.pregap_sectors;
     }
     cue += "    INDEX 01 " + Time(file_sectors) + "\r\n";
     starts.push_back(stream_sectors);
-    file_sectors += spec.tracks[t];
-    stream_sectors += spec.tracks[t];
+    file_sectors += shape.tracks[t];
+    stream_sectors += shape.tracks[t];
   }
-  audio_ = Noise(file_sectors * kSector + spec.extra_samples, seed);
+  audio_ = Noise(file_sectors * kSector + shape.extra_samples, seed);
   WriteFile(sheet_, cue);
   RewriteAudio();
 
   // The stream as checked: PREGAP silence put in, the last sector filled up.
-  uint64_t cut = (spec.hidden_sectors + spec.tracks[0]) * kSector;
+  uint64_t cut = (shape.hidden_sectors + shape.tracks[0]) * kSector;
   Words stream(audio_.begin(), audio_.begin() + static_cast<std::ptrdiff_t>(cut));
-  stream.resize(stream.size() + spec.pregap_sectors * kSector, 0);
+  stream.resize(stream.size() + shape.pregap_sectors * kSector, 0);
   stream.insert(stream.end(), audio_.begin() + static_cast<std::ptrdiff_t>(cut), audio_.end());
   stream.resize((stream.size() + kSector - 1) / kSector * kSector, 0);
 

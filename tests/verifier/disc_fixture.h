@@ -11,7 +11,7 @@
 
 namespace kelvo::arcue::test {
 
-struct DiscSpec {
+struct DiscShape {
   std::vector<uint32_t> tracks;  // lengths in sectors
   uint32_t hidden_sectors = 0;   // audio before track 1 (INDEX 00 at 0)
   uint32_t pregap_sectors = 0;   // PREGAP of track 2: silence not in the file
@@ -21,7 +21,7 @@ struct DiscSpec {
 class Disc {
  public:
   // Writes "<folder>/KelvoTMP.wav" and "<folder>/KelvoTMP.cue".
-  Disc(const std::string& folder, const DiscSpec& spec, uint32_t seed);
+  Disc(const std::string& folder, const DiscShape& shape, uint32_t seed);
 
   const std::string& sheet() const { return sheet_; }
   const DiscId& id() const { return id_; }

@@ -108,6 +108,7 @@ TEST(DiscLayout, RefusesPositionsThatDoNotFit) {
       {{{"a.wav"}, {Track(1, 0, 0), Track(2, 0, 101)}}, {100 * S}, "INDEX 01 of track 2 (00:01:26) lies past the end"},
       {{{"a.wav"}, {Track(1, 0, 0), Track(2, 0, 50), Track(3, 0, 40)}}, {100 * S}, "track 3 lies before that of track 2"},
       {{{"a.wav"}, {Track(1, 0, 0)}}, {0}, "the audio is empty"},
+      {{{"a.wav"}, {Track(1, 0, 0), Track(2, 0, 5, std::nullopt, 9999 * 60 * 75)}}, {10 * S}, "too long for a CD"},
       {{{"a.wav"}, {Track(1, 0, 0, std::nullopt, 0, "MODE2/2352")}}, {10 * S}, "no AUDIO tracks"},
   };
   for (const Case& c : cases) {
