@@ -115,7 +115,8 @@ std::string FormatText(const Report& r) {
   for (const std::string& note : r.notes) out += "Note\t" + note + "\n";
   for (const std::string& note : r.lookup.notes) out += "Note\t" + note + "\n";
   if (r.records_ignored > 0) {
-    out += "Note\t" + Plural(r.records_ignored, "database record") + " for another track layout were not counted\n";
+    out += "Note\t" + Plural(r.records_ignored, "database record") + " for another track layout " +
+           (r.records_ignored == 1 ? "was" : "were") + " not counted\n";
   }
   return out + ResultLine(r);
 }
