@@ -93,6 +93,16 @@ std::string ResultLine(const Report& r) {
   return "Result\t" + text + "\n";
 }
 
+std::vector<std::string> Notes(const Report& r) {
+  std::vector<std::string> notes = r.notes;
+  notes.insert(notes.end(), r.lookup.notes.begin(), r.lookup.notes.end());
+  if (r.records_ignored > 0) {
+    notes.push_back(Plural(r.records_ignored, "database record") + " for another track layout " +
+                    (r.records_ignored == 1 ? "was" : "were") + " not counted");
+  }
+  return notes;
+}
+
 }  // namespace
 
 std::string TitleLine(const std::string& sheet) { return "arcue " KELVO_VERSION ": " + sheet + "\n"; }
@@ -112,12 +122,7 @@ std::string FormatText(const Report& r) {
     out += Hex8(t.sums.crc32) + "\t" + Hex8(t.sums.crc32_skip_zero) + "\t" + TrackResult(t) + "\n";
   }
   out += "Whole audio\tCRC32 " + Hex8(r.crc32) + "\tCRC32 w/o nulls " + Hex8(r.crc32_skip_zero) + "\n";
-  for (const std::string& note : r.notes) out += "Note\t" + note + "\n";
-  for (const std::string& note : r.lookup.notes) out += "Note\t" + note + "\n";
-  if (r.records_ignored > 0) {
-    out += "Note\t" + Plural(r.records_ignored, "database record") + " for another track layout " +
-           (r.records_ignored == 1 ? "was" : "were") + " not counted\n";
-  }
+  for (const std::string& note : Notes(r)) out += "Note\t" + note + "\n";
   return out + ResultLine(r);
 }
 
@@ -152,8 +157,7 @@ std::string FormatJson(const Report& r) {
   j.Close(']');
   j.Key("crc32").String(Hex8(r.crc32)).Key("crc32_skip_zero").String(Hex8(r.crc32_skip_zero));
   j.Key("notes").Open('[');
-  for (const std::string& note : r.notes) j.String(note);
-  for (const std::string& note : r.lookup.notes) j.String(note);
+  for (const std::string& note : Notes(r)) j.String(note);
   j.Close(']');
   j.Close('}');
   return j.Take() + "\n";

@@ -97,7 +97,10 @@ TEST_F(ArcueProgram, AccurateDiscReportAndCache) {
 
 TEST_F(ArcueProgram, JsonReport) {
   Disc disc(Folder(), DiscShape{{300, 300}, 0, 0, 0}, 12);
-  Serve(disc, disc.Response(false, 4));
+  // A record of another disc in the response is not counted.
+  Record other = test::MakeRecord(disc.id().id1 + 1, disc.id().id2, disc.id().cddb,
+                                  {disc.expected()[0].v1, disc.expected()[1].v1}, 50);
+  Serve(disc, disc.Response(false, 4) + test::RecordBytes(other));
   RunResult run = RunArcue({"--json", disc.sheet()}, Online());
   EXPECT_EQ(run.exit_code, 0) << run.out;
   const TrackSums& s = disc.expected()[1];
@@ -106,7 +109,7 @@ TEST_F(ArcueProgram, JsonReport) {
            "\"id1\": \"" + Hex8(disc.id().id1) + "\"",
            "\"cddb\": \"" + Hex8(disc.id().cddb) + "\"",
            "\"database_file\": \"" + disc.id().FileName() + "\"",
-           "\"lookup\": \"found\"",
+           "\"lookup\": \"found\", \"records\": 1",
            "{\"number\": 2, \"type\": \"audio\", \"start\": 300, \"sectors\": 300, \"v1\": \"" + Hex8(s.v1) +
                "\", \"v2\": \"" + Hex8(s.v2) + "\", \"frame450\": \"00000000\", \"crc32\": \"" + Hex8(s.crc32) +
                "\", \"crc32_skip_zero\": \"" + Hex8(s.crc32_skip_zero) +
@@ -114,6 +117,8 @@ TEST_F(ArcueProgram, JsonReport) {
        }) {
     EXPECT_NE(run.out.find(part), std::string::npos) << part << "\n" << run.out;
   }
+  EXPECT_NE(run.out.find("\"notes\": [\"1 database record for another track layout was not counted\"]"),
+            std::string::npos);
   // The sheet's path is one JSON string: its quotes escaped, its letters kept.
   EXPECT_NE(run.out.find("Tëst 'disc' \\\"1\\\" $HOME"), std::string::npos) << run.out;
 }
