@@ -1,0 +1,259 @@
+// The arcue program as the tester runs it: one argument, the report on
+// standard output, the exit code.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "disc_fixture.h"
+#include "hex.h"
+#include "loopback_server.h"
+#include "run_arcue.h"
+#include "support/temp_dir.h"
+
+namespace kelvo::arcue {
+namespace {
+
+using test::Disc;
+using test::DiscShape;
+using test::LoopbackServer;
+using test::RunArcue;
+using test::RunResult;
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  return lines;
+}
+
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> fields;
+  size_t start = 0;
+  for (size_t end; (end = line.find('\t', start)) != std::string::npos; start = end + 1) {
+    fields.push_back(line.substr(start, end - start));
+  }
+  fields.push_back(line.substr(start));
+  return fields;
+}
+
+// The line that starts with the field, or "".
+std::string LineStarting(const std::string& out, const std::string& first_field) {
+  for (const std::string& line : Lines(out)) {
+    if (line.rfind(first_field + "\t", 0) == 0) return line;
+  }
+  return "";
+}
+
+class ArcueProgram : public ::testing::Test {
+ protected:
+  // A folder whose name has blanks, quotes, a $ and letters beyond ASCII.
+  std::string Folder() const { return dir_.MakeDir("Tëst 'disc' \"1\" $HOME & more"); }
+  std::map<std::string, std::string> Online() const {
+    return {{"KELVO_AR_URL", server_.url() + "/ar"}, {"KELVO_AR_CACHE", dir_ / "cache"}};
+  }
+  std::map<std::string, std::string> Offline() const {
+    return {{"KELVO_AR_OFFLINE", "1"}, {"KELVO_AR_CACHE", dir_ / "cache"}};
+  }
+  void Serve(const Disc& disc, const std::string& body) { server_.Set("/ar/" + disc.id().Path(), {200, body, "", false}); }
+
+  kelvo::test::TempDir dir_;
+  LoopbackServer server_;
+};
+
+TEST_F(ArcueProgram, AccurateDiscReportAndCache) {
+  Disc disc(Folder(), DiscShape{{500, 460, 700}, 0, 0, 0}, 11);
+  Serve(disc, disc.Response(true, 5) + disc.Response(false, 2));
+  RunResult run = RunArcue({disc.sheet()}, Online());
+  EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+  std::vector<std::string> lines = Lines(run.out);
+  ASSERT_GE(lines.size(), 6u) << run.out;
+  EXPECT_EQ(lines[0], "arcue " KELVO_VERSION ": " + disc.sheet());
+  EXPECT_EQ(Fields(LineStarting(run.out, "Disc")),
+            (std::vector<std::string>{"Disc", "3 audio tracks", "lead-out 1660", "id1 " + Hex8(disc.id().id1),
+                                      "id2 " + Hex8(disc.id().id2), "cddb " + Hex8(disc.id().cddb)}));
+  EXPECT_EQ(LineStarting(run.out, "Database"),
+            "Database\t" + disc.id().Path() + "\tfound in the database, 2 records");
+  const uint32_t starts[] = {0, 500, 960};
+  const uint32_t sectors[] = {500, 460, 700};
+  for (int t = 0; t < 3; ++t) {
+    const TrackSums& s = disc.expected()[static_cast<size_t>(t)];
+    EXPECT_EQ(Fields(LineStarting(run.out, "0" + std::to_string(t + 1))),
+              (std::vector<std::string>{"0" + std::to_string(t + 1), std::to_string(starts[t]), std::to_string(sectors[t]),
+                                        Hex8(s.v1), Hex8(s.v2), Hex8(s.frame450), Hex8(s.crc32),
+                                        Hex8(s.crc32_skip_zero), "accurate (v2, confidence 7 of 7)"}));
+  }
+  EXPECT_EQ(lines.back(), "Result\tAll 3 tracks are accurate");
+
+  // The second run finds the response in the cache, also offline.
+  RunResult cached = RunArcue({disc.sheet()}, {{"KELVO_AR_OFFLINE", "1"}, {"KELVO_AR_CACHE", dir_ / "cache"}});
+  EXPECT_EQ(cached.exit_code, 0) << cached.out;
+  EXPECT_NE(cached.out.find("found in the cache, 2 records"), std::string::npos);
+  EXPECT_EQ(server_.requests(), 1);
+}
+
+TEST_F(ArcueProgram, JsonReport) {
+  Disc disc(Folder(), DiscShape{{300, 300}, 0, 0, 0}, 12);
+  // A record of another disc in the response is not counted.
+  Record other = test::MakeRecord(disc.id().id1 + 1, disc.id().id2, disc.id().cddb,
+                                  {disc.expected()[0].v1, disc.expected()[1].v1}, 50);
+  Serve(disc, disc.Response(false, 4) + test::RecordBytes(other));
+  RunResult run = RunArcue({"--json", disc.sheet()}, Online());
+  EXPECT_EQ(run.exit_code, 0) << run.out;
+  const TrackSums& s = disc.expected()[1];
+  for (const std::string& part : std::vector<std::string>{
+           "{\"sheet\": \"",
+           "\"id1\": \"" + Hex8(disc.id().id1) + "\"",
+           "\"cddb\": \"" + Hex8(disc.id().cddb) + "\"",
+           "\"database_file\": \"" + disc.id().FileName() + "\"",
+           "\"lookup\": \"found\", \"records\": 1",
+           "{\"number\": 2, \"type\": \"audio\", \"start\": 300, \"sectors\": 300, \"v1\": \"" + Hex8(s.v1) +
+               "\", \"v2\": \"" + Hex8(s.v2) + "\", \"frame450\": \"00000000\", \"crc32\": \"" + Hex8(s.crc32) +
+               "\", \"crc32_skip_zero\": \"" + Hex8(s.crc32_skip_zero) +
+               "\", \"status\": \"accurate\", \"matched\": \"v1\", \"confidence\": 4, \"total\": 4}",
+       }) {
+    EXPECT_NE(run.out.find(part), std::string::npos) << part << "\n" << run.out;
+  }
+  EXPECT_NE(run.out.find("\"notes\": [\"1 database record for another track layout was not counted\"]"),
+            std::string::npos);
+  // The sheet's path is one JSON string: its quotes escaped, its letters kept.
+  EXPECT_NE(run.out.find("Tëst 'disc' \\\"1\\\" $HOME"), std::string::npos) << run.out;
+}
+
+// The skipped ends of the disc: changing the first five sectors of track 1
+// and the last five of the last track leaves the verdict accurate; a change
+// one sample further in is caught.
+TEST_F(ArcueProgram, SkippedEndsAndAChangedTrack) {
+  struct Case {
+    DiscShape shape;
+    size_t first_sample;  // first file sample of track 1
+  } cases[] = {
+      {DiscShape{{400, 400, 400}, 0, 0, 0}, 0},
+      {DiscShape{{900}, 0, 0, 0}, 0},          // one track: both ends skipped
+      {DiscShape{{400, 500}, 33, 75, 100}, 33 * 588},  // hidden audio, a PREGAP, a partial sector
+  };
+  uint32_t seed = 20;
+  for (const Case& c : cases) {
+    Disc disc(dir_.MakeDir("disc" + std::to_string(seed)), c.shape, seed);
+    ++seed;
+    Serve(disc, disc.Response(true, 3));
+    test::Words& audio = disc.audio();
+    for (size_t i = 0; i < 2939; ++i) audio[c.first_sample + i] ^= 0x01000100;
+    // The last 2940 samples of the disc; those of a partial sector are
+    // fewer in the file (the zeros filling it up are not).
+    size_t tail = 2940 - (c.shape.extra_samples == 0 ? 0 : 588 - c.shape.extra_samples);
+    for (size_t i = audio.size() - tail; i < audio.size(); ++i) audio[i] ^= 0x01000100;
+    disc.RewriteAudio();
+    RunResult run = RunArcue({disc.sheet()}, Online());
+    EXPECT_EQ(run.exit_code, 0) << run.out;
+
+    audio[c.first_sample + 2939] ^= 1;  // the first sample that counts
+    disc.RewriteAudio();
+    run = RunArcue({disc.sheet()}, Online());
+    EXPECT_EQ(run.exit_code, 1) << run.out;
+    EXPECT_NE(LineStarting(run.out, "01").find("NOT accurate (total confidence 3)"), std::string::npos) << run.out;
+    EXPECT_EQ(Lines(run.out).back(), "Result\t1 of " + std::to_string(c.shape.tracks.size()) +
+                                         (c.shape.tracks.size() == 1 ? " track is NOT accurate" : " tracks is NOT accurate"));
+  }
+}
+
+TEST_F(ArcueProgram, NotInTheDatabaseOrNotLookedUp) {
+  Disc disc(Folder(), DiscShape{{300, 300}, 0, 0, 0}, 13);
+  struct Case {
+    std::map<std::string, std::string> env;
+    const char* result;
+    const char* lookup;
+  } cases[] = {
+      {Online(), "Result\tThe disc is not in the database", "not-found"},
+      {Offline(), "Result\tOffline, and the disc is not in the cache", "offline"},
+      {{{"KELVO_AR_CACHE", dir_ / "cache"}}, "Result\tNot checked: the database could not be reached", "failed"},
+  };
+  for (const Case& c : cases) {
+    RunResult run = RunArcue({disc.sheet()}, c.env);
+    EXPECT_EQ(run.exit_code, 2) << run.out;
+    EXPECT_EQ(Lines(run.out).back().rfind(c.result, 0), 0u) << run.out;
+    EXPECT_NE(LineStarting(run.out, "01").find("\tunknown"), std::string::npos);
+    RunResult json = RunArcue({"--json", disc.sheet()}, c.env);
+    EXPECT_NE(json.out.find("\"lookup\": \"" + std::string(c.lookup) + "\""), std::string::npos) << json.out;
+  }
+  EXPECT_EQ(server_.requests(), 2);  // the offline runs asked nobody
+}
+
+TEST_F(ArcueProgram, DataTrackIsNotJudged) {
+  std::string folder = Folder();
+  Disc disc(folder, DiscShape{{300, 300}, 0, 0, 0}, 14);
+  std::string sheet = kelvo::test::ReadFile(disc.sheet()) + "  TRACK 03 MODE1/2352\r\n    INDEX 01 08:00:00\r\n";
+  dir_.Write(std::filesystem::path(disc.sheet()).lexically_relative(dir_.path()).string(), sheet);
+  RunResult run = RunArcue({disc.sheet()}, Online());
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_NE(run.out.find("Disc\t2 audio tracks, 1 data track"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("cannot be checked without the data track's length"), std::string::npos);
+  EXPECT_EQ(server_.requests(), 0);
+}
+
+TEST_F(ArcueProgram, BadInputGetsOneClearLineAfterTheTitle) {
+  std::string folder = Folder();
+  Disc disc(folder, DiscShape{{300}, 0, 0, 0}, 15);
+  std::string wav = kelvo::test::ReadFile(folder + "/KelvoTMP.wav");
+  std::string mono = wav;
+  mono[22] = 1;
+  dir_.Write("mono/KelvoTMP.wav", mono);
+  dir_.Write("mono/KelvoTMP.cue", kelvo::test::ReadFile(disc.sheet()));
+  dir_.Write("short/KelvoTMP.wav", wav.substr(0, wav.size() - 10));
+  dir_.Write("short/KelvoTMP.cue", kelvo::test::ReadFile(disc.sheet()));
+  dir_.Write("nowav/KelvoTMP.cue", kelvo::test::ReadFile(disc.sheet()));
+  dir_.Write("notracks/a.cue", "FILE \"KelvoTMP.wav\" WAVE\r\nREM nothing else\r\n");
+  dir_.Write("fifo/KelvoTMP.cue", kelvo::test::ReadFile(disc.sheet()));
+  ASSERT_EQ(::mkfifo((dir_ / "fifo/KelvoTMP.wav").c_str(), 0600), 0);
+  struct Case {
+    std::string sheet;
+    const char* message;
+  } cases[] = {
+      {dir_ / "missing.cue", "cannot open the CUE sheet: No such file or directory"},
+      {dir_.path(), "the CUE sheet is not a regular file"},
+      {dir_ / "nowav/KelvoTMP.cue", "cannot open the audio file \"KelvoTMP.wav\": No such file or directory"},
+      {dir_ / "mono/KelvoTMP.cue", "\"KelvoTMP.wav\": the WAV file is 16-bit, 1 channel(s), 44100 Hz"},
+      {dir_ / "short/KelvoTMP.cue", "\"KelvoTMP.wav\": the WAV data chunk is truncated"},
+      {dir_ / "notracks/a.cue", "the CUE sheet has no TRACK lines"},
+      {dir_ / "fifo/KelvoTMP.cue", "the audio file \"KelvoTMP.wav\" is not a regular file"},
+  };
+  for (const Case& c : cases) {
+    RunResult run = RunArcue({c.sheet}, Offline());
+    EXPECT_EQ(run.exit_code, 3);
+    std::vector<std::string> lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 2u) << run.out;
+    EXPECT_EQ(lines[0], "arcue " KELVO_VERSION ": " + c.sheet);
+    EXPECT_EQ(lines[1].rfind(std::string("Error\t") + c.message, 0), 0u) << lines[1];
+    RunResult json = RunArcue({"--json", c.sheet}, Offline());
+    EXPECT_EQ(json.exit_code, 3);
+    EXPECT_NE(json.out.find("\"error\": "), std::string::npos) << json.out;
+  }
+}
+
+TEST_F(ArcueProgram, CommandLine) {
+  struct Case {
+    std::vector<std::string> args;
+    int exit_code;
+    const char* out;
+    const char* err;
+  } cases[] = {
+      {{"--help"}, 0, "Usage: arcue [--json] CUE-SHEET", ""},
+      {{"--version"}, 0, "arcue " KELVO_VERSION "\n", ""},
+      {{}, 3, "", "no CUE sheet given"},
+      {{"a.cue", "b.cue"}, 3, "", "more than one CUE sheet"},
+      {{"--frobnicate", "a.cue"}, 3, "", "unknown option --frobnicate"},
+      {{"--", "-named.cue"}, 3, "arcue " KELVO_VERSION ": -named.cue\nError\tcannot open the CUE sheet", ""},
+  };
+  for (const Case& c : cases) {
+    RunResult run = RunArcue(c.args, Offline());
+    EXPECT_EQ(run.exit_code, c.exit_code);
+    EXPECT_EQ(run.out.rfind(c.out, 0), 0u) << run.out;
+    EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+  }
+}
+
+}  // namespace
+}  // namespace kelvo::arcue

@@ -1,0 +1,71 @@
+#include "disc_fixture.h"
+
+#include <cstdio>
+#include <fstream>
+
+namespace kelvo::arcue::test {
+namespace {
+
+std::string Time(uint64_t sectors) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%02u:%02u:%02u", static_cast<unsigned>(sectors / 75 / 60),
+                static_cast<unsigned>(sectors / 75 % 60), static_cast<unsigned>(sectors % 75));
+  return text;
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+}  // namespace
+
+Disc::Disc(const std::string& folder, const DiscShape& shape, uint32_t seed)
+    : folder_(folder), sheet_(folder + "/KelvoTMP.cue") {
+  std::string cue = "REM made by the verifier tests\r\nFILE \"KelvoTMP.wav\" WAVE\r\n";
+  uint64_t file_sectors = shape.hidden_sectors;
+  uint64_t stream_sectors = shape.hidden_sectors;
+  std::vector<uint64_t> starts;  // in the stream, sectors
+  for (size_t t = 0; t < shape.tracks.size(); ++t) {
+    char line[64];
+    std::snprintf(line, sizeof line, "  TRACK %02zu AUDIO\r\n", t + 1);
+    cue += line;
+    if (t == 0 && shape.hidden_sectors > 0) cue += "    INDEX 00 00:00:00\r\n";
+    if (t == 1 && shape.pregap_sectors > 0) {
+      cue += "    PREGAP " + Time(shape.pregap_sectors) + "\r\n";
+      stream_sectors += shape.pregap_sectors;
+    }
+    cue += "    INDEX 01 " + Time(file_sectors) + "\r\n";
+    starts.push_back(stream_sectors);
+    file_sectors += shape.tracks[t];
+    stream_sectors += shape.tracks[t];
+  }
+  audio_ = Noise(file_sectors * kSector + shape.extra_samples, seed);
+  WriteFile(sheet_, cue);
+  RewriteAudio();
+
+  // The stream as checked: PREGAP silence put in, the last sector filled up.
+  uint64_t cut = (shape.hidden_sectors + shape.tracks[0]) * kSector;
+  Words stream(audio_.begin(), audio_.begin() + static_cast<std::ptrdiff_t>(cut));
+  stream.resize(stream.size() + shape.pregap_sectors * kSector, 0);
+  stream.insert(stream.end(), audio_.begin() + static_cast<std::ptrdiff_t>(cut), audio_.end());
+  stream.resize((stream.size() + kSector - 1) / kSector * kSector, 0);
+
+  std::vector<uint32_t> offsets;
+  for (size_t t = 0; t < starts.size(); ++t) {
+    uint64_t end = t + 1 < starts.size() ? starts[t + 1] * kSector : stream.size();
+    expected_.push_back(ReferenceSums(stream, starts[t] * kSector, end, t == 0, t + 1 == starts.size()));
+    offsets.push_back(static_cast<uint32_t>(starts[t]));
+  }
+  id_ = ComputeDiscId(offsets, static_cast<uint32_t>(stream.size() / kSector));
+}
+
+void Disc::RewriteAudio() const { WriteFile(folder_ + "/KelvoTMP.wav", WavBytes(audio_)); }
+
+std::string Disc::Response(bool v2, uint8_t confidence) const {
+  std::vector<uint32_t> checksums;
+  for (const TrackSums& s : expected_) checksums.push_back(v2 ? s.v2 : s.v1);
+  return RecordBytes(MakeRecord(id_.id1, id_.id2, id_.cddb, checksums, confidence));
+}
+
+}  // namespace kelvo::arcue::test

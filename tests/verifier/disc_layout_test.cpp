@@ -1,0 +1,125 @@
+#include "disc_layout.h"
+
+#include <gtest/gtest.h>
+
+#include "input_error.h"
+
+namespace kelvo::arcue {
+namespace {
+
+constexpr uint64_t S = kSamplesPerSector;
+
+CueTrack Track(int number, size_t file, uint32_t index1, std::optional<uint32_t> index0 = std::nullopt,
+               uint32_t pregap = 0, const char* mode = "AUDIO") {
+  CueTrack t;
+  t.number = number;
+  t.mode = mode;
+  t.index1 = CueIndex{file, index1};
+  if (index0) t.index0 = CueIndex{file, *index0};
+  t.pregap_frames = pregap;
+  return t;
+}
+
+struct Expect {
+  std::vector<uint64_t> starts;  // in samples
+  uint64_t samples;
+  uint64_t padding;
+};
+
+void Check(const DiscLayout& layout, const Expect& e) {
+  ASSERT_EQ(layout.tracks.size(), e.starts.size());
+  for (size_t i = 0; i < e.starts.size(); ++i) {
+    EXPECT_EQ(layout.tracks[i].start, e.starts[i]) << "track " << i + 1;
+    EXPECT_EQ(layout.tracks[i].end, i + 1 < e.starts.size() ? e.starts[i + 1] : e.samples);
+  }
+  EXPECT_EQ(layout.samples, e.samples);
+  EXPECT_EQ(layout.padding, e.padding);
+  uint64_t covered = 0;
+  for (const StreamPiece& p : layout.pieces) covered += p.samples;
+  EXPECT_EQ(covered, e.samples);  // the pieces make up the whole stream
+}
+
+TEST(DiscLayout, PlainDisc) {
+  CueSheet sheet{{"a.wav"}, {Track(1, 0, 0), Track(2, 0, 100), Track(3, 0, 250)}};
+  DiscLayout layout = BuildLayout(sheet, {400 * S});
+  Check(layout, {{0, 100 * S, 250 * S}, 400 * S, 0});
+  EXPECT_TRUE(layout.notes.empty());
+  EXPECT_EQ(layout.leadout_sector(), 400u);
+  EXPECT_EQ(layout.tracks[1].sectors(), 150u);
+}
+
+TEST(DiscLayout, HiddenTrackOneAudioBelongsToNoTrack) {
+  CueSheet sheet{{"a.wav"}, {Track(1, 0, 32, 0), Track(2, 0, 100)}};
+  DiscLayout layout = BuildLayout(sheet, {300 * S});
+  Check(layout, {{32 * S, 100 * S}, 300 * S, 0});
+  EXPECT_EQ(layout.tracks[0].start_sector(), 32u);
+  ASSERT_EQ(layout.notes.size(), 1u);
+  EXPECT_NE(layout.notes[0].find("32 sectors before track 1"), std::string::npos);
+}
+
+TEST(DiscLayout, PregapSilenceShiftsEveryLaterPosition) {
+  // Track 2 with a 2-second PREGAP at 100; track 3 with INDEX 00 at 200,
+  // INDEX 01 at 210 and a 10-sector PREGAP that goes before its INDEX 00.
+  CueSheet sheet{{"a.wav"}, {Track(1, 0, 0), Track(2, 0, 100, std::nullopt, 150), Track(3, 0, 210, 200, 10)}};
+  DiscLayout layout = BuildLayout(sheet, {300 * S});
+  Check(layout, {{0, 250 * S, 370 * S}, 460 * S, 0});
+  ASSERT_EQ(layout.pieces.size(), 5u);
+  EXPECT_EQ(layout.pieces[1].file, std::nullopt);
+  EXPECT_EQ(layout.pieces[1].samples, 150 * S);
+  EXPECT_EQ(layout.pieces[2].first, 100 * S);  // the file goes on where it stopped
+  EXPECT_EQ(layout.pieces[3].samples, 10 * S);
+  EXPECT_EQ(layout.pieces[4].first, 200 * S);
+}
+
+TEST(DiscLayout, SeveralFilesMakeOneStream) {
+  // Track 2's INDEX 00 lies in the first file, its INDEX 01 starts the second.
+  CueTrack two = Track(2, 1, 0);
+  two.index0 = CueIndex{0, 90};
+  CueSheet sheet{{"a.wav", "b.wav"}, {Track(1, 0, 0), two, Track(3, 1, 50)}};
+  DiscLayout layout = BuildLayout(sheet, {100 * S, 120 * S});
+  Check(layout, {{0, 100 * S, 150 * S}, 220 * S, 0});
+  ASSERT_EQ(layout.pieces.size(), 2u);
+  EXPECT_EQ(layout.pieces[1].file, 1u);
+}
+
+TEST(DiscLayout, PartialLastSectorIsFilledWithZeros) {
+  CueSheet sheet{{"a.wav"}, {Track(1, 0, 0), Track(2, 0, 10)}};
+  DiscLayout layout = BuildLayout(sheet, {20 * S + 100});
+  Check(layout, {{0, 10 * S}, 21 * S, S - 100});
+  EXPECT_EQ(layout.leadout_sector(), 21u);
+  EXPECT_FALSE(layout.pieces.back().file);
+  ASSERT_EQ(layout.notes.size(), 1u);
+  EXPECT_NE(layout.notes[0].find("488 zero samples"), std::string::npos);
+}
+
+TEST(DiscLayout, DataTrackPastTheAudioEndsIt) {
+  CueSheet sheet{{"a.wav"}, {Track(1, 0, 0), Track(2, 0, 50), Track(3, 0, 9000, std::nullopt, 0, "MODE1/2352")}};
+  DiscLayout layout = BuildLayout(sheet, {100 * S});
+  Check(layout, {{0, 50 * S, 100 * S}, 100 * S, 0});
+  EXPECT_TRUE(layout.has_data_track());
+}
+
+TEST(DiscLayout, RefusesPositionsThatDoNotFit) {
+  struct Case {
+    CueSheet sheet;
+    std::vector<uint64_t> lengths;
+    const char* message;
+  } cases[] = {
+      {{{"a.wav"}, {Track(1, 0, 0), Track(2, 0, 101)}}, {100 * S}, "INDEX 01 of track 2 (00:01:26) lies past the end"},
+      {{{"a.wav"}, {Track(1, 0, 0), Track(2, 0, 50), Track(3, 0, 40)}}, {100 * S}, "track 3 lies before that of track 2"},
+      {{{"a.wav"}, {Track(1, 0, 0)}}, {0}, "the audio is empty"},
+      {{{"a.wav"}, {Track(1, 0, 0), Track(2, 0, 5, std::nullopt, 9999 * 60 * 75)}}, {10 * S}, "too long for a CD"},
+      {{{"a.wav"}, {Track(1, 0, 0, std::nullopt, 0, "MODE2/2352")}}, {10 * S}, "no AUDIO tracks"},
+  };
+  for (const Case& c : cases) {
+    try {
+      BuildLayout(c.sheet, c.lengths);
+      ADD_FAILURE() << "accepted: " << c.message;
+    } catch (const InputError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kelvo::arcue

@@ -1,0 +1,129 @@
+// The look-up against a database server on loopback: hit, 404, garbage,
+// time-out and redirects; the cache and the offline switch.
+#include "lookup.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "fixtures.h"
+#include "loopback_server.h"
+#include "support/temp_dir.h"
+
+namespace kelvo::arcue {
+namespace {
+
+using test::LoopbackServer;
+
+constexpr char kPath[] = "6/4/8/dBAR-003-00014846-00044301-10023003.bin";
+
+class LookupTest : public ::testing::Test {
+ protected:
+  LookupOptions Options(bool offline = false) const {
+    return LookupOptions{server_.url() + "/accuraterip", cache_.path() + "/cache", offline, 2000};
+  }
+  std::string CachedFile() const { return cache_.path() + "/cache/" + kPath; }
+  void Serve(LoopbackServer::Reply reply) { server_.Set(std::string("/accuraterip/") + kPath, std::move(reply)); }
+
+  const std::string response_ = test::RecordBytes(test::MakeRecord(0x14846, 0x44301, 0x10023003, {1, 2, 3}, 9));
+  LoopbackServer server_;
+  kelvo::test::TempDir cache_;
+};
+
+TEST_F(LookupTest, HitIsKeptInTheCacheAndServedFromItNextTime) {
+  Serve({200, response_, "", false});
+  LookupResult first = LookUp(Options(), kPath);
+  EXPECT_EQ(first.status, LookupStatus::kFound);
+  EXPECT_EQ(first.source, "network");
+  ASSERT_EQ(first.records.size(), 1u);
+  EXPECT_EQ(first.records[0].tracks[2].checksum, 3u);
+  EXPECT_EQ(kelvo::test::ReadFile(CachedFile()), response_);
+  EXPECT_NE(server_.last_user_agent().find("arcue/"), std::string::npos);
+
+  for (bool offline : {false, true}) {
+    LookupResult again = LookUp(Options(offline), kPath);
+    EXPECT_EQ(again.status, LookupStatus::kFound);
+    EXPECT_EQ(again.source, "cache");
+  }
+  EXPECT_EQ(server_.requests(), 1);
+}
+
+TEST_F(LookupTest, FailuresAreSaidAndNotCached) {
+  struct Case {
+    LoopbackServer::Reply reply;
+    LookupStatus status;
+    const char* message;
+  } cases[] = {
+      {{404, "Not Found", "", false}, LookupStatus::kNotFound, ""},
+      {{200, "<html>garbage</html>", "", false}, LookupStatus::kFailed, "damaged"},
+      {{200, "", "", false}, LookupStatus::kFailed, "empty"},
+      {{500, "oops", "", false}, LookupStatus::kFailed, "HTTP status 500"},
+      {{302, "", "http://elsewhere.invalid/x.bin", false}, LookupStatus::kFailed, "another host"},
+  };
+  for (const Case& c : cases) {
+    Serve(c.reply);
+    LookupResult result = LookUp(Options(), kPath);
+    EXPECT_EQ(result.status, c.status) << c.reply.status << " " << c.reply.body;
+    EXPECT_NE(result.message.find(c.message), std::string::npos) << result.message;
+    EXPECT_FALSE(std::filesystem::exists(CachedFile()));
+  }
+}
+
+TEST_F(LookupTest, RedirectOnTheSameHostIsFollowed) {
+  Serve({301, "", server_.url() + "/moved.bin", false});
+  server_.Set("/moved.bin", {200, response_, "", false});
+  LookupResult result = LookUp(Options(), kPath);
+  EXPECT_EQ(result.status, LookupStatus::kFound);
+  EXPECT_EQ(server_.requests(), 2);
+}
+
+TEST_F(LookupTest, TimeOutIsAFailure) {
+  Serve({200, "", "", true});
+  LookupOptions options = Options();
+  options.timeout_ms = 300;
+  auto start = std::chrono::steady_clock::now();
+  LookupResult result = LookUp(options, kPath);
+  auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(result.status, LookupStatus::kFailed);
+  EXPECT_NE(result.message.find("could not be reached"), std::string::npos) << result.message;
+  EXPECT_LT(took, std::chrono::seconds(5));
+  EXPECT_FALSE(std::filesystem::exists(CachedFile()));
+}
+
+TEST_F(LookupTest, UnreachableServerIsAFailure) {
+  LookupOptions options = Options();
+  options.base_url = "http://127.0.0.1:9";  // nothing listens there
+  EXPECT_EQ(LookUp(options, kPath).status, LookupStatus::kFailed);
+}
+
+TEST_F(LookupTest, OfflineNeverAsksTheServer) {
+  Serve({200, response_, "", false});
+  LookupResult result = LookUp(Options(true), kPath);
+  EXPECT_EQ(result.status, LookupStatus::kOffline);
+  EXPECT_EQ(server_.requests(), 0);
+}
+
+TEST_F(LookupTest, DamagedCacheIsNotTrustedAndIsReplaced) {
+  cache_.Write(std::string("cache/") + kPath, "junk");
+  EXPECT_EQ(LookUp(Options(true), kPath).status, LookupStatus::kOffline);
+
+  Serve({200, response_, "", false});
+  LookupResult result = LookUp(Options(), kPath);
+  EXPECT_EQ(result.status, LookupStatus::kFound);
+  ASSERT_FALSE(result.notes.empty());
+  EXPECT_NE(result.notes[0].find("damaged"), std::string::npos);
+  EXPECT_EQ(kelvo::test::ReadFile(CachedFile()), response_);
+}
+
+TEST_F(LookupTest, UnwritableCacheIsANoteNotAFailure) {
+  cache_.Write("cache", "a file where the folder should be");
+  Serve({200, response_, "", false});
+  LookupResult result = LookUp(Options(), kPath);
+  EXPECT_EQ(result.status, LookupStatus::kFound);
+  ASSERT_EQ(result.notes.size(), 1u);
+  EXPECT_NE(result.notes[0].find("could not be kept in the cache"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kelvo::arcue

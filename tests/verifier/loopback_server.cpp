@@ -1,0 +1,110 @@
+#include "loopback_server.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+namespace kelvo::arcue::test {
+namespace {
+
+constexpr int kPollMs = 20;
+
+// Waits until fd is readable or the server stops; false when it stopped.
+bool WaitReadable(int fd, const std::atomic<bool>& stop) {
+  while (!stop) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, kPollMs) > 0) return true;
+  }
+  return false;
+}
+
+std::string HeaderValue(const std::string& request, const std::string& name) {
+  size_t at = request.find("\r\n" + name + ": ");
+  if (at == std::string::npos) return "";
+  at += name.size() + 4;
+  return request.substr(at, request.find("\r\n", at) - at);
+}
+
+}  // namespace
+
+LoopbackServer::LoopbackServer() {
+  listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+      ::listen(listener_, 16) != 0 || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+    throw std::runtime_error("the loopback server cannot listen");
+  }
+  port_ = ntohs(address.sin_port);
+  thread_ = std::thread([this] { Serve(); });
+}
+
+LoopbackServer::~LoopbackServer() {
+  stop_ = true;
+  thread_.join();
+  ::close(listener_);
+}
+
+std::string LoopbackServer::url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+void LoopbackServer::Set(const std::string& path, Reply reply) {
+  std::lock_guard lock(mutex_);
+  replies_[path] = std::move(reply);
+}
+
+std::string LoopbackServer::last_user_agent() const {
+  std::lock_guard lock(mutex_);
+  return user_agent_;
+}
+
+void LoopbackServer::Serve() {
+  while (WaitReadable(listener_, stop_)) {
+    int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (client < 0) continue;
+    Answer(client);
+    ::close(client);
+  }
+}
+
+void LoopbackServer::Answer(int client) {
+  std::string request;
+  char buffer[4096];
+  while (request.find("\r\n\r\n") == std::string::npos) {
+    if (!WaitReadable(client, stop_)) return;
+    ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
+    if (n <= 0) return;
+    request.append(buffer, static_cast<size_t>(n));
+  }
+  ++requests_;
+  size_t path_start = request.find(' ') + 1;
+  std::string path = request.substr(path_start, request.find(' ', path_start) - path_start);
+  Reply reply{404, "not here", "", false};
+  {
+    std::lock_guard lock(mutex_);
+    user_agent_ = HeaderValue(request, "User-Agent");
+    if (auto it = replies_.find(path); it != replies_.end()) reply = it->second;
+  }
+  if (reply.hang) {
+    // Holds the connection until the client gives up (or the test ends).
+    while (WaitReadable(client, stop_) && ::recv(client, buffer, sizeof buffer, 0) > 0) {
+    }
+    return;
+  }
+  std::string answer = "HTTP/1.1 " + std::to_string(reply.status) + " Test\r\nContent-Length: " +
+                       std::to_string(reply.body.size()) + "\r\nConnection: close\r\n";
+  if (!reply.location.empty()) answer += "Location: " + reply.location + "\r\n";
+  answer += "\r\n" + reply.body;
+  for (size_t sent = 0; sent < answer.size();) {
+    ssize_t n = ::send(client, answer.data() + sent, answer.size() - sent, MSG_NOSIGNAL);
+    if (n <= 0) return;
+    sent += static_cast<size_t>(n);
+  }
+}
+
+}  // namespace kelvo::arcue::test

@@ -1,0 +1,47 @@
+// A tiny HTTP server on 127.0.0.1 (a free port) that the test starts itself.
+// It answers each path with a reply set by the test; unknown paths get 404.
+#pragma once
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace kelvo::arcue::test {
+
+class LoopbackServer {
+ public:
+  struct Reply {
+    int status = 200;
+    std::string body;
+    std::string location;  // a Location header, for redirects
+    bool hang = false;     // never answer: the client has to time out
+  };
+
+  LoopbackServer();
+  ~LoopbackServer();
+  LoopbackServer(const LoopbackServer&) = delete;
+  LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+  // "http://127.0.0.1:PORT"
+  std::string url() const;
+  void Set(const std::string& path, Reply reply);
+  int requests() const { return requests_; }
+  std::string last_user_agent() const;
+
+ private:
+  void Serve();
+  void Answer(int client);
+
+  int listener_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> requests_{0};
+  mutable std::mutex mutex_;
+  std::map<std::string, Reply> replies_;
+  std::string user_agent_;
+  std::thread thread_;
+};
+
+}  // namespace kelvo::arcue::test

@@ -1,0 +1,76 @@
+#include "response.h"
+
+#include <gtest/gtest.h>
+
+#include "fixtures.h"
+#include "verdict.h"
+
+namespace kelvo::arcue {
+namespace {
+
+using test::MakeRecord;
+using test::RecordBytes;
+
+TEST(Response, ReadsEveryRecordToTheEnd) {
+  Record a{0x14846, 0x44301, 0x10023003, {{12, 0xAABBCCDD, 0x01020304}, {200, 0x11223344, 0}, {0, 0xFFFFFFFF, 5}}};
+  Record b = MakeRecord(0x14846, 0x44301, 0x10023003, {1, 2, 3}, 255);
+  std::vector<Record> records = ParseResponse(RecordBytes(a) + RecordBytes(b));
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0].id1, 0x14846u);
+  EXPECT_EQ(records[0].id2, 0x44301u);
+  EXPECT_EQ(records[0].cddb, 0x10023003u);
+  ASSERT_EQ(records[0].tracks.size(), 3u);
+  EXPECT_EQ(records[0].tracks[0].confidence, 12);
+  EXPECT_EQ(records[0].tracks[0].checksum, 0xAABBCCDDu);
+  EXPECT_EQ(records[0].tracks[0].frame450, 0x01020304u);
+  EXPECT_EQ(records[0].tracks[2].checksum, 0xFFFFFFFFu);
+  EXPECT_EQ(records[1].tracks[2].confidence, 255);
+}
+
+TEST(Response, SizesThatDoNotFitTheLayoutAreDamaged) {
+  std::string one = RecordBytes(MakeRecord(1, 2, 3, {4, 5}, 6));  // 13 + 2 * 9 bytes
+  const std::string cases[] = {
+      "",
+      one.substr(0, 1),
+      one.substr(0, 12),
+      one.substr(0, one.size() - 1),
+      one + one.substr(0, 13),
+      one + std::string(1, '\x63'),  // a header announcing 99 tracks, then nothing
+      "<html>404 Not Found</html>",
+  };
+  for (const std::string& bytes : cases) {
+    EXPECT_THROW(ParseResponse(bytes), DamagedResponse) << bytes.size() << " bytes";
+  }
+}
+
+TEST(Verdict, MatchesEitherVersionAndSumsTheConfidences) {
+  TrackSums sums;
+  sums.v1 = 0x1111;
+  sums.v2 = 0x2222;
+  const std::vector<Record> records = {
+      MakeRecord(0, 0, 0, {0x1111, 0x9999}, 3),  // v1 of track 1
+      MakeRecord(0, 0, 0, {0x2222, 0x9999}, 5),  // v2 of track 1
+      MakeRecord(0, 0, 0, {0x3333, 0x9999}, 7),  // another pressing
+  };
+  struct Case {
+    std::vector<Record> records;
+    TrackStatus status;
+    const char* matched;
+    uint32_t confidence, total;
+  } cases[] = {
+      {records, TrackStatus::kAccurate, "v2", 8, 15},
+      {{records[0], records[2]}, TrackStatus::kAccurate, "v1", 3, 10},
+      {{records[2]}, TrackStatus::kNotAccurate, "", 0, 7},
+  };
+  for (const Case& c : cases) {
+    TrackVerdict v = JudgeTrack(sums, 0, c.records);
+    EXPECT_EQ(v.status, c.status);
+    EXPECT_EQ(v.matched, c.matched);
+    EXPECT_EQ(v.confidence, c.confidence);
+    EXPECT_EQ(v.total, c.total);
+  }
+  EXPECT_EQ(JudgeTrack(sums, 1, records).status, TrackStatus::kNotAccurate);
+}
+
+}  // namespace
+}  // namespace kelvo::arcue

@@ -1,0 +1,23 @@
+// Runs the arcue program as the tester does: an argument vector, standard
+// output through a pipe, the exit code.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace kelvo::arcue::test {
+
+struct RunResult {
+  int exit_code = -1;
+  std::string out;
+  std::string err;
+};
+
+// env: variables set for the run on top of the test's own environment, from
+// which every KELVO_AR_* and XDG_CACHE_HOME variable is removed first. Unless
+// env says otherwise the database URL is a closed loopback port, so a run
+// never leaves the machine.
+RunResult RunArcue(const std::vector<std::string>& args, const std::map<std::string, std::string>& env);
+
+}  // namespace kelvo::arcue::test

@@ -1,0 +1,23 @@
+// The command line of arcue:
+//   arcue SHEET          the report as text lines
+//   arcue --json SHEET   the report as one JSON object
+//   arcue --help | --version
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "environment.h"
+
+namespace kelvo::arcue {
+
+struct CliOutput {
+  int exit_code = 0;
+  std::string out;  // for standard output
+  std::string err;  // for standard error
+};
+
+// args: the arguments after the program name.
+CliOutput RunCli(const std::vector<std::string>& args, const GetEnv& getenv);
+
+}  // namespace kelvo::arcue

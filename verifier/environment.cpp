@@ -1,0 +1,59 @@
+#include "environment.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string_view>
+
+namespace kelvo::arcue {
+namespace {
+
+// A variable's value, "" when it is unset.
+std::string Value(const GetEnv& getenv, const char* name) {
+  const char* value = getenv(name);
+  return value ? value : "";
+}
+
+std::string HomeFolder(const GetEnv& getenv) {
+  std::string home = Value(getenv, "HOME");
+  if (!home.empty()) return home;
+  const passwd* entry = ::getpwuid(::getuid());
+  return entry && entry->pw_dir ? entry->pw_dir : "";
+}
+
+// $XDG_CACHE_HOME/kelvo-tester/accuraterip; ~/.cache when XDG_CACHE_HOME is
+// unset or not an absolute path.
+std::string DefaultCache(const GetEnv& getenv) {
+  std::string base = Value(getenv, "XDG_CACHE_HOME");
+  if (base.empty() || base.front() != '/') {
+    std::string home = HomeFolder(getenv);
+    if (home.empty()) return "";
+    base = home + "/.cache";
+  }
+  return base + "/kelvo-tester/accuraterip";
+}
+
+long Timeout(const GetEnv& getenv) {
+  std::string text = Value(getenv, "KELVO_AR_TIMEOUT_MS");
+  char* end = nullptr;
+  long value = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || value <= 0) return kDefaultTimeoutMs;
+  return value;
+}
+
+}  // namespace
+
+LookupOptions OptionsFromEnvironment(const GetEnv& getenv) {
+  LookupOptions options;
+  options.base_url = Value(getenv, "KELVO_AR_URL");
+  if (options.base_url.empty()) options.base_url = kDefaultBaseUrl;
+  while (!options.base_url.empty() && options.base_url.back() == '/') options.base_url.pop_back();
+  options.cache_dir = Value(getenv, "KELVO_AR_CACHE");
+  if (options.cache_dir.empty()) options.cache_dir = DefaultCache(getenv);
+  options.offline = Value(getenv, "KELVO_AR_OFFLINE") == "1";
+  options.timeout_ms = Timeout(getenv);
+  return options;
+}
+
+}  // namespace kelvo::arcue

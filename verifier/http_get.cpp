@@ -1,0 +1,125 @@
+#include "http_get.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <strings.h>
+
+namespace kelvo::arcue {
+namespace {
+
+constexpr int kMaxRedirects = 5;
+constexpr char kUserAgent[] = "arcue/" KELVO_VERSION " (Kelvo Tester)";
+
+struct EasyDeleter {
+  void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+};
+struct UrlDeleter {
+  void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+struct TextDeleter {
+  void operator()(char* text) const { curl_free(text); }
+};
+
+void InitOnce() {
+  static const CURLcode init = curl_global_init(CURL_GLOBAL_DEFAULT);
+  (void)init;
+}
+
+struct Body {
+  std::string bytes;
+  size_t max_bytes = 0;
+  bool too_large = false;
+};
+
+size_t Collect(char* data, size_t size, size_t count, void* user) {
+  auto* body = static_cast<Body*>(user);
+  size_t n = size * count;
+  if (body->bytes.size() + n > body->max_bytes) {
+    body->too_large = true;
+    return 0;  // makes libcurl stop with a write error
+  }
+  body->bytes.append(data, n);
+  return n;
+}
+
+// The host of a URL, or "" when it has none.
+std::string HostOf(const std::string& url) {
+  std::unique_ptr<CURLU, UrlDeleter> parsed(curl_url());
+  char* host = nullptr;
+  if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK ||
+      curl_url_get(parsed.get(), CURLUPART_HOST, &host, 0) != CURLUE_OK) {
+    return "";
+  }
+  std::unique_ptr<char, TextDeleter> owned(host);
+  return host;
+}
+
+}  // namespace
+
+HttpResult HttpGet(const std::string& url, long timeout_ms, size_t max_bytes) {
+  InitOnce();
+  HttpResult result;
+  std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
+  if (!curl) {
+    result.error = "libcurl could not be started";
+    return result;
+  }
+  const std::string host = HostOf(url);
+  if (host.empty()) {
+    result.error = "the database URL " + url + " has no host";
+    return result;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  std::string current = url;
+  for (int redirects = 0;; ++redirects) {
+    // Redirects share the one time-out.
+    long left = std::max<long>(
+        1, static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
+                                 .count()));
+    Body body{{}, max_bytes, false};
+    char error[CURL_ERROR_SIZE] = {};
+    CURL* c = curl.get();
+    curl_easy_setopt(c, CURLOPT_URL, current.c_str());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(c, CURLOPT_USERAGENT, kUserAgent);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, left);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, left);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Collect);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
+    CURLcode code = curl_easy_perform(c);
+    if (code != CURLE_OK) {
+      result.error = body.too_large ? "the response is larger than " + std::to_string(max_bytes) + " bytes"
+                                    : std::string(error[0] ? error : curl_easy_strerror(code));
+      return result;
+    }
+    long status = 0;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    char* location = nullptr;
+    curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &location);
+    if (status >= 300 && status < 400 && location) {
+      std::string next = location;
+      if (strcasecmp(HostOf(next).c_str(), host.c_str()) != 0) {
+        result.error = "the database redirected to another host (" + next + "); not followed";
+        return result;
+      }
+      if (redirects == kMaxRedirects) {
+        result.error = "too many redirects";
+        return result;
+      }
+      current = next;
+      continue;
+    }
+    result.ok = true;
+    result.status = status;
+    result.body = std::move(body.bytes);
+    return result;
+  }
+}
+
+}  // namespace kelvo::arcue

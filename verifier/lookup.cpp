@@ -1,0 +1,114 @@
+#include "lookup.h"
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <system_error>
+#include <unistd.h>
+
+#include "http_get.h"
+
+namespace kelvo::arcue {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A response is at most a few hundred bytes per record.
+constexpr size_t kMaxResponse = 1 << 20;
+
+std::optional<std::string> ReadSmallFile(const fs::path& path) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec) || fs::file_size(path, ec) > kMaxResponse || ec) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in && !in.eof()) return std::nullopt;
+  return bytes;
+}
+
+// Writes through a temporary file and a rename, so a reader never sees half
+// a response. Returns an error text, or "" on success.
+std::string StoreInCache(const fs::path& path, const std::string& bytes) {
+  std::error_code ec;
+  fs::create_directories(path.parent_path(), ec);
+  if (ec) return ec.message();
+  fs::path temporary = path;
+  temporary += ".tmp" + std::to_string(::getpid());
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+      fs::remove(temporary, ec);
+      return "cannot write " + temporary.string();
+    }
+  }
+  fs::rename(temporary, path, ec);
+  if (ec) {
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
+    return ec.message();
+  }
+  return "";
+}
+
+LookupResult FromNetwork(const LookupOptions& options, const std::string& path, const fs::path& cached,
+                         LookupResult result) {
+  std::string url = options.base_url + "/" + path;
+  HttpResult http = HttpGet(url, options.timeout_ms, kMaxResponse);
+  if (!http.ok) {
+    result.status = LookupStatus::kFailed;
+    result.message = "the database could not be reached: " + http.error;
+    return result;
+  }
+  if (http.status == 404) {
+    result.status = LookupStatus::kNotFound;
+    return result;
+  }
+  if (http.status != 200) {
+    result.status = LookupStatus::kFailed;
+    result.message = "the database answered with HTTP status " + std::to_string(http.status);
+    return result;
+  }
+  try {
+    result.records = ParseResponse(http.body);
+  } catch (const DamagedResponse& e) {
+    result.status = LookupStatus::kFailed;
+    result.message = std::string(e.what()) + " (from " + url + ")";
+    return result;
+  }
+  result.status = LookupStatus::kFound;
+  result.source = "network";
+  if (!cached.empty()) {
+    std::string error = StoreInCache(cached, http.body);
+    if (!error.empty()) result.notes.push_back("the response could not be kept in the cache: " + error);
+  }
+  return result;
+}
+
+}  // namespace
+
+LookupResult LookUp(const LookupOptions& options, const std::string& path) {
+  LookupResult result;
+  fs::path cached;
+  if (!options.cache_dir.empty()) {
+    cached = fs::path(options.cache_dir) / path;
+    if (std::optional<std::string> bytes = ReadSmallFile(cached)) {
+      try {
+        result.records = ParseResponse(*bytes);
+        result.status = LookupStatus::kFound;
+        result.source = "cache";
+        return result;
+      } catch (const DamagedResponse&) {
+        result.notes.push_back("the cached copy " + cached.string() + " is damaged and was not used");
+      }
+    }
+  }
+  if (options.offline) {
+    result.status = LookupStatus::kOffline;
+    result.message = "offline, and the disc is not in the cache";
+    return result;
+  }
+  return FromNetwork(options, path, cached, std::move(result));
+}
+
+}  // namespace kelvo::arcue

@@ -1,0 +1,176 @@
+#include "report.h"
+
+#include <cstdio>
+
+#include "hex.h"
+#include "json_writer.h"
+
+namespace kelvo::arcue {
+namespace {
+
+std::string TrackNumber(int number) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02d", number);
+  return text;
+}
+
+const char* LookupName(LookupStatus status) {
+  switch (status) {
+    case LookupStatus::kFound: return "found";
+    case LookupStatus::kNotFound: return "not-found";
+    case LookupStatus::kOffline: return "offline";
+    case LookupStatus::kFailed: return "failed";
+  }
+  return "failed";
+}
+
+const char* StatusName(TrackStatus status) {
+  switch (status) {
+    case TrackStatus::kAccurate: return "accurate";
+    case TrackStatus::kNotAccurate: return "not-accurate";
+    case TrackStatus::kUnknown: return "unknown";
+  }
+  return "unknown";
+}
+
+std::string Plural(size_t n, const std::string& word) { return std::to_string(n) + " " + word + (n == 1 ? "" : "s"); }
+
+std::string TrackResult(const TrackReport& track) {
+  const TrackVerdict& v = track.verdict;
+  if (!track.layout.audio) return "data track";
+  switch (v.status) {
+    case TrackStatus::kAccurate:
+      return "accurate (" + v.matched + ", confidence " + std::to_string(v.confidence) + " of " +
+             std::to_string(v.total) + ")";
+    case TrackStatus::kNotAccurate: return "NOT accurate (total confidence " + std::to_string(v.total) + ")";
+    case TrackStatus::kUnknown: break;
+  }
+  return "unknown";
+}
+
+std::string DiscLine(const Report& r) {
+  size_t data = r.tracks.size() - r.audio_tracks();
+  std::string line = "Disc\t" + Plural(r.audio_tracks(), "audio track");
+  if (data > 0) line += ", " + Plural(data, "data track");
+  line += "\tlead-out " + std::to_string(r.leadout);
+  if (r.id) line += "\tid1 " + Hex8(r.id->id1) + "\tid2 " + Hex8(r.id->id2) + "\tcddb " + Hex8(r.id->cddb);
+  return line + "\n";
+}
+
+std::string DatabaseLine(const Report& r) {
+  const LookupResult& l = r.lookup;
+  std::string state;
+  switch (l.status) {
+    case LookupStatus::kFound:
+      state = std::string(l.source == "cache" ? "found in the cache, " : "found in the database, ") +
+              Plural(l.records.size(), "record");
+      break;
+    case LookupStatus::kNotFound: state = "not in the database"; break;
+    case LookupStatus::kOffline: state = "offline, not in the cache"; break;
+    case LookupStatus::kFailed: state = "look-up failed"; break;
+  }
+  return "Database\t" + r.id->Path() + "\t" + state + "\n";
+}
+
+std::string ResultLine(const Report& r) {
+  const LookupResult& l = r.lookup;
+  std::string text;
+  switch (l.status) {
+    case LookupStatus::kFound: {
+      size_t all = r.audio_tracks();
+      size_t bad = all - r.accurate_tracks();
+      if (bad == 0) {
+        text = all == 1 ? "The track is accurate" : "All " + std::to_string(all) + " tracks are accurate";
+      } else {
+        text = std::to_string(bad) + " of " + Plural(all, "track") + (bad == 1 ? " is" : " are") + " NOT accurate";
+      }
+      break;
+    }
+    case LookupStatus::kNotFound: text = "The disc is not in the database"; break;
+    case LookupStatus::kOffline: text = "Offline, and the disc is not in the cache"; break;
+    case LookupStatus::kFailed: text = "Not checked: " + l.message; break;
+  }
+  return "Result\t" + text + "\n";
+}
+
+std::vector<std::string> Notes(const Report& r) {
+  std::vector<std::string> notes = r.notes;
+  notes.insert(notes.end(), r.lookup.notes.begin(), r.lookup.notes.end());
+  if (r.records_ignored > 0) {
+    notes.push_back(Plural(r.records_ignored, "database record") + " for another track layout " +
+                    (r.records_ignored == 1 ? "was" : "were") + " not counted");
+  }
+  return notes;
+}
+
+}  // namespace
+
+std::string TitleLine(const std::string& sheet) { return "arcue " KELVO_VERSION ": " + sheet + "\n"; }
+
+std::string FormatText(const Report& r) {
+  std::string out = TitleLine(r.sheet) + DiscLine(r);
+  if (r.id) out += DatabaseLine(r);
+  out += "Track\tStart\tSectors\tv1\tv2\tFrame 450\tCRC32\tCRC32 w/o nulls\tResult\n";
+  for (const TrackReport& t : r.tracks) {
+    out += TrackNumber(t.layout.number) + "\t" + std::to_string(t.layout.start_sector()) + "\t" +
+           std::to_string(t.layout.sectors()) + "\t";
+    if (t.layout.audio) {
+      out += Hex8(t.sums.v1) + "\t" + Hex8(t.sums.v2) + "\t" + Hex8(t.sums.frame450) + "\t";
+    } else {
+      out += "-\t-\t-\t";
+    }
+    out += Hex8(t.sums.crc32) + "\t" + Hex8(t.sums.crc32_skip_zero) + "\t" + TrackResult(t) + "\n";
+  }
+  out += "Whole audio\tCRC32 " + Hex8(r.crc32) + "\tCRC32 w/o nulls " + Hex8(r.crc32_skip_zero) + "\n";
+  for (const std::string& note : Notes(r)) out += "Note\t" + note + "\n";
+  return out + ResultLine(r);
+}
+
+std::string FormatJson(const Report& r) {
+  JsonWriter j;
+  j.Open('{').Key("sheet").String(r.sheet);
+  auto hex_or_null = [&](const char* key, bool has, uint32_t value) {
+    j.Key(key);
+    has ? j.String(Hex8(value)) : j.Null();
+  };
+  hex_or_null("id1", r.id.has_value(), r.id ? r.id->id1 : 0);
+  hex_or_null("id2", r.id.has_value(), r.id ? r.id->id2 : 0);
+  hex_or_null("cddb", r.id.has_value(), r.id ? r.id->cddb : 0);
+  j.Key("database_file");
+  r.id ? j.String(r.id->FileName()) : j.Null();
+  j.Key("lookup").String(LookupName(r.lookup.status));
+  if (!r.lookup.message.empty()) j.Key("message").String(r.lookup.message);
+  j.Key("records").Number(r.lookup.records.size());
+  j.Key("leadout").Number(r.leadout);
+  j.Key("tracks").Open('[');
+  for (const TrackReport& t : r.tracks) {
+    j.Open('{').Key("number").Number(static_cast<uint64_t>(t.layout.number));
+    j.Key("type").String(t.layout.audio ? "audio" : "data");
+    j.Key("start").Number(t.layout.start_sector()).Key("sectors").Number(t.layout.sectors());
+    j.Key("v1").String(Hex8(t.sums.v1)).Key("v2").String(Hex8(t.sums.v2));
+    j.Key("frame450").String(Hex8(t.sums.frame450));
+    j.Key("crc32").String(Hex8(t.sums.crc32)).Key("crc32_skip_zero").String(Hex8(t.sums.crc32_skip_zero));
+    j.Key("status").String(StatusName(t.verdict.status)).Key("matched").String(t.verdict.matched);
+    j.Key("confidence").Number(t.verdict.confidence).Key("total").Number(t.verdict.total);
+    j.Close('}');
+  }
+  j.Close(']');
+  j.Key("crc32").String(Hex8(r.crc32)).Key("crc32_skip_zero").String(Hex8(r.crc32_skip_zero));
+  j.Key("notes").Open('[');
+  for (const std::string& note : Notes(r)) j.String(note);
+  j.Close(']');
+  j.Close('}');
+  return j.Take() + "\n";
+}
+
+std::string FormatTextError(const std::string& sheet, const std::string& message) {
+  return TitleLine(sheet) + "Error\t" + message + "\n";
+}
+
+std::string FormatJsonError(const std::string& sheet, const std::string& message) {
+  JsonWriter j;
+  j.Open('{').Key("sheet").String(sheet).Key("error").String(message).Close('}');
+  return j.Take() + "\n";
+}
+
+}  // namespace kelvo::arcue

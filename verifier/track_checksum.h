@@ -1,0 +1,55 @@
+// The sums of one run of the audio, fed its stereo sample words in order: the
+// database's v1 and v2 checksums, the frame-450 checksum, and zlib's CRC32
+// with and without the null 16-bit values.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace kelvo::arcue {
+
+// A stereo sample read as a little-endian unsigned 32-bit number (left in
+// the low 16 bits). The words handed in are the file's bytes as they are,
+// which is that number on a little-endian machine.
+using SampleWord = uint32_t;
+
+struct TrackSums {
+  uint32_t v1 = 0;
+  uint32_t v2 = 0;
+  uint32_t frame450 = 0;  // 0 when the track is too short to have one
+  uint32_t crc32 = 0;
+  uint32_t crc32_skip_zero = 0;
+};
+
+class TrackChecksum {
+ public:
+  // A track of `samples` stereo samples. The first track of the disc leaves
+  // out its first 2939 samples, the last track its last 2940.
+  static TrackChecksum ForTrack(uint64_t samples, bool first_track, bool last_track);
+  // Only the CRCs: audio that is no audio track's.
+  static TrackChecksum CrcOnly();
+
+  void Add(const SampleWord* words, size_t count);
+
+  TrackSums sums() const;
+  uint64_t bytes() const { return added_ * 4; }
+  uint64_t nonzero_bytes() const { return nonzero_bytes_; }
+
+ private:
+  TrackChecksum() = default;
+  void AddCrcs(const SampleWord* words, size_t count);
+
+  uint64_t added_ = 0;  // samples so far
+  // 1-based positions summed into v1 and v2; none when from_ > to_.
+  uint64_t from_ = 1;
+  uint64_t to_ = 0;
+  bool has_frame450_ = false;
+  uint32_t sum_lo_ = 0;  // low halves of the products: v1
+  uint32_t sum_hi_ = 0;  // high halves: v2 is v1 plus these
+  uint32_t frame450_ = 0;
+  uint32_t crc_ = 0;
+  uint32_t crc_skip_zero_ = 0;
+  uint64_t nonzero_bytes_ = 0;
+};
+
+}  // namespace kelvo::arcue

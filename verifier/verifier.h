@@ -1,0 +1,46 @@
+// The whole check of one CUE sheet: read the sheet and its audio, compute the
+// checksums in one pass, look the disc up and judge every track.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "disc_id.h"
+#include "disc_layout.h"
+#include "lookup.h"
+#include "track_checksum.h"
+#include "verdict.h"
+
+namespace kelvo::arcue {
+
+struct TrackReport {
+  LayoutTrack layout;
+  TrackSums sums;
+  TrackVerdict verdict;  // unknown for data tracks and when not looked up
+};
+
+struct Report {
+  std::string sheet;
+  std::vector<TrackReport> tracks;  // every track of the sheet, data tracks too
+  std::optional<DiscId> id;         // none when the disc has a data track
+  uint32_t leadout = 0;             // sectors
+  LookupResult lookup;
+  size_t records_ignored = 0;       // records for another layout
+  uint32_t crc32 = 0;               // of the whole audio
+  uint32_t crc32_skip_zero = 0;
+  std::vector<std::string> notes;
+
+  size_t audio_tracks() const;
+  size_t accurate_tracks() const;
+};
+
+// Throws InputError for a sheet or audio that cannot be checked.
+Report Verify(const std::string& sheet_path, const LookupOptions& options);
+
+// 0 every track accurate, 1 some not, 2 not in the database or not looked up.
+int ExitCode(const Report& report);
+inline constexpr int kExitBadInput = 3;
+
+}  // namespace kelvo::arcue
