@@ -1,15 +1,84 @@
-// The conversion of a packed image: the WAV writer and its events.
+// The conversion of a packed image: the WAV writer pulls from the decoder
+// of the image's kind on its worker thread; its events follow the row.
+#include "audio/au_exception.h"
+#include "batch/temp_cue.h"
 #include "joblist/main_window.h"
+#include "platform/message_loop.h"
 #include "platform/paths.h"
 
 namespace kelvo {
 
-void TfmMain::StartUnpacking(const std::string& imagePath) {
-  WavPath = JoinPath(AlbumFolder, "KelvoTMP.wav");
-  EndRowAsFailed(kColUnpack, " Unpacker -> unpacking error:", "\"no decoder for " + imagePath + "\"");
-  desktop_.SetCursor(CursorShape::Default);
+TAuFileIn* TfmMain::DecoderFor(const std::string& ext) const {
+  if (ext == ".ape") return MACIn.get();
+  if (ext == ".flac") return FLACIn.get();
+  if (ext == ".wv") return WVin.get();
+  return nullptr;
 }
 
-void TfmMain::StopPipeline(bool /*asynchronous*/) {}
+void TfmMain::StartUnpacking(const std::string& imagePath) {
+  unpackFailed_ = false;
+  WavPath = JoinPath(AlbumFolder, kTempWavName);
+  try {
+    TAuFileIn* decoder = DecoderFor(ImageExt);
+    if (!decoder) throw EAuException("No decoder for " + ImageExt + " images");
+    WaveOut->SetInput(decoder);
+    decoder->SetFileName(imagePath);
+    WaveOut->SetFileName(WavPath);
+    WaveOut->SetWorkerPriority(chbIdle.Checked() ? TThreadPriority::tpIdle : TThreadPriority::tpNormal);
+    Log(kStampCloseBlank, "Unpacker -> begin unpacking");
+    WaveOut->Run();
+  } catch (const std::exception& e) {
+    // The run did not start: the row ends as a failed conversion.
+    Log(kStampClose, " Unpacker -> unpacking error:");
+    LogLine("\"" + std::string(e.what()) + "\"");
+    SetCell(kColUnpack, kError, CellColor::Yellow);
+    SG.WriteCheckBox(kColCheck, CurrentRow, false);
+    desktop_.SetCursor(CursorShape::Default);
+    DeleteTempFiles("Unpacker");
+    StageDone = true;
+  }
+}
+
+void TfmMain::WaveOutProgress() {
+  ProcessMessages();
+  SetCell(kColUnpack, "[" + ImageExt + "] -> [.wav]: " + std::to_string(WaveOut->Progress()) + " %",
+          CellColor::Window);
+  if (StopPressed) WaveOut->Stop(true);
+}
+
+void TfmMain::WaveOutDone() {
+  if (unpackFailed_) {
+    // The failure handler has marked the row and removed the files: the row
+    // ends here, without a verifier run, and the batch goes on.
+    SG.WriteCheckBox(kColCheck, CurrentRow, false);
+    StageDone = true;
+    return;
+  }
+  if (StopPressed) {
+    DeleteTempFiles("Unpacker");
+    ProcessMessages();
+    SetCell(kColUnpack, "Stop", CellColor::Yellow);
+    PB.SetPosition(0);
+    Log(kStampClose, " Unpacker -> canceled by user");
+    return;
+  }
+  ProcessMessages();
+  SetCell(kColUnpack, "[" + ImageExt + "] -> [.wav]: OK", CellColor::Aqua);
+  Log(kStampClose, " Unpacker -> unpacking done");
+  KelvoTest();
+}
+
+void TfmMain::WaveOutThreadException() {
+  unpackFailed_ = true;
+  Log(kStampClose, " Unpacker -> unpacking error:");
+  LogLine("\"" + WaveOut->ErrorText() + "\"");
+  SetCell(kColUnpack, kError, CellColor::Yellow);
+  desktop_.SetCursor(CursorShape::Default);
+  PB.SetPosition(0);
+  memoLog.Clear();
+  DeleteTempFiles("Unpacker");
+}
+
+void TfmMain::StopPipeline(bool asynchronous) { WaveOut->Stop(asynchronous); }
 
 }  // namespace kelvo

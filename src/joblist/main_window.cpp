@@ -38,7 +38,15 @@ TfmMain::TfmMain(Desktop& desktop, StartInfo start) : desktop_(desktop), start_(
   SG.onSelectCell = [this](int col, int row) { SGSelectCell(col, row); };
   ShowSelectedCount();
   ShowDoneCount(0);
+
+  WaveOut = std::make_unique<TWaveOut>();
+  WaveOut->SetOnProgress([this](TComponent*) { WaveOutProgress(); });
+  WaveOut->SetOnDone([this](TComponent*) { WaveOutDone(); });
+  WaveOut->SetOnThreadException([this](TComponent*) { WaveOutThreadException(); });
 }
+
+// The writer stops its run before the decoders go.
+TfmMain::~TfmMain() { WaveOut.reset(); }
 
 void TfmMain::ShowSelectedCount() { SBGrid.SetPanelText(0, "Selected: " + std::to_string(SelectedCount)); }
 

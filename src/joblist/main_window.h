@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "audio/au_file_in.h"
+#include "audio/wave_out.h"
 #include "batch/process_log.h"
 #include "joblist/job_grid.h"
 #include "platform/controls.h"
@@ -37,7 +39,7 @@ class TfmMain {
   TfmMain(Desktop& desktop, StartInfo start);
   TfmMain(const TfmMain&) = delete;
   TfmMain& operator=(const TfmMain&) = delete;
-  virtual ~TfmMain() = default;
+  virtual ~TfmMain();
 
   // Controls, top to bottom.
   Panel Window;  // the window's outer size
@@ -54,6 +56,11 @@ class TfmMain {
   StatusBar SB{1};  // the selected row's CUE path
   CaptionControl mDelSel;   // context menu: "Remove selected rows"
   CaptionControl mDelUnch;  // context menu: "Remove unchecked rows"
+
+  // The unpacking engine: the three decoders and the WAV writer that pulls
+  // from one of them. The writer is declared last so that it goes first.
+  std::unique_ptr<TAuFileIn> MACIn, FLACIn, WVin;
+  std::unique_ptr<TWaveOut> WaveOut;
 
   // The program's other two windows, made at start-up after this one.
   TfmShutDown* fmShutDown = nullptr;
@@ -83,8 +90,6 @@ class TfmMain {
   std::string ReportFileName;
   // The folder dialog's start folder.
   std::string SDStartFolder;
-  // The unpacking worker's priority: idle when "Low priority" is checked.
-  bool WorkerIdle = false;
 
   // Window shell.
   void FormCreate();
@@ -103,6 +108,9 @@ class TfmMain {
   void btCheckClick();
   void btStopClick();
   void Unpacker();
+  void WaveOutProgress();
+  void WaveOutDone();
+  void WaveOutThreadException();
   void KelvoTest();
   void DeleteTempFiles(const std::string& tag);
   // Values of the settings dialog that the batch reads.
@@ -158,12 +166,14 @@ class TfmMain {
   void StopPipeline(bool asynchronous);
   void EndRowAsFailed(int col, std::string_view logLine, const std::string& path);
   void StartUnpacking(const std::string& imagePath);
+  TAuFileIn* DecoderFor(const std::string& ext) const;
 
   Desktop& desktop_;
   StartInfo start_;
   bool activated_ = false;
   bool starting_ = false;      // a batch is being started
   bool consoleRan_ = false;    // the current row's verification ran the verifier
+  bool unpackFailed_ = false;  // the current conversion reported an error
   std::string savedTitle_;
 };
 

@@ -106,7 +106,9 @@ void TfmMain::btShowPanelClick() {
   FormResize();
 }
 
-void TfmMain::chbIdleClick() { WorkerIdle = chbIdle.Checked(); }
+void TfmMain::chbIdleClick() {
+  WaveOut->SetWorkerPriority(chbIdle.Checked() ? TThreadPriority::tpIdle : TThreadPriority::tpNormal);
+}
 
 
 }  // namespace kelvo

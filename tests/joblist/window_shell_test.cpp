@@ -116,9 +116,9 @@ TEST_F(Shell, SidePanelButtonCaptionFollowsThePanelAfterEachClick) {
 
 TEST_F(Shell, LowPriorityBoxSetsTheWorkerPriority) {
   window.chbIdle.SetChecked(true);
-  EXPECT_TRUE(window.WorkerIdle);
+  EXPECT_EQ(window.WaveOut->WorkerPriority(), TThreadPriority::tpIdle);
   window.chbIdle.SetChecked(false);
-  EXPECT_FALSE(window.WorkerIdle);
+  EXPECT_EQ(window.WaveOut->WorkerPriority(), TThreadPriority::tpNormal);
 }
 
 TEST_F(Shell, KeyTable) {
@@ -213,7 +213,7 @@ TEST_F(Shell, GuardsWhileABatchRuns) {
   window.chbIdle.SetChecked(true);
   EXPECT_TRUE(window.StopPressed);
   EXPECT_TRUE(window.pnlRight.Visible());
-  EXPECT_TRUE(window.WorkerIdle);
+  EXPECT_EQ(window.WaveOut->WorkerPriority(), TThreadPriority::tpIdle);
 
   window.BatchRunning = false;
   EXPECT_TRUE(window.FormCloseQuery());
