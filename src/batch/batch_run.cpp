@@ -107,6 +107,7 @@ bool TfmMain::RunRows(int total) {
       ShowProgress(total, done);
       Log(kStampClose, " MainProc -> CUE-file not found:");
       LogLine(CurrentCue);
+      if (onRowFinished) onRowFinished(row);
       continue;
     }
     if (StopPressed) {
@@ -115,6 +116,7 @@ bool TfmMain::RunRows(int total) {
     }
     StageDone = false;
     consoleRan_ = false;
+    VerifierExitCode = -1;
     SG.BringIntoView(row);
     Unpacker();
     if (!WaitForRow()) {
@@ -126,12 +128,14 @@ bool TfmMain::RunRows(int total) {
     ++done;
     --SelectedCount;
     ShowProgress(total, done);
-    if (consoleRan_ && !ConsoleStarted) {
+    bool verifierMissing = consoleRan_ && !ConsoleStarted;
+    if (verifierMissing) {
       LogLine("");
       Log(kStampClose, "MainProc -> Run console error");
       SetCell(kColTest, kError, CellColor::Yellow);
-      break;
     }
+    if (onRowFinished) onRowFinished(row);
+    if (verifierMissing) break;
     ProcessMessages();
   }
   return true;
@@ -161,6 +165,7 @@ void TfmMain::CancelBatch(bool rowStarted) {
   Log(kStampClose, " MainProc -> canceled by user");
   ProcessLog.reset();
   desktop_.SetTitle(savedTitle_);
+  if (onRowFinished) onRowFinished(CurrentRow);
 }
 
 void TfmMain::CompleteBatch() {

@@ -77,26 +77,29 @@ int SpawnAtIdlePriority(const std::string& verifierPath, const std::string& cueP
 
 // Collects the output until the verifier has ended, processing messages
 // between the steps; then takes what it left in the pipe.
-void CollectUntilExit(pid_t pid, int pipeRead, std::string& output) {
+// Returns the exit status, or -1 when the verifier ended otherwise.
+int CollectUntilExit(pid_t pid, int pipeRead, std::string& output) {
   // A process descriptor wakes the wait as soon as the verifier ends; where
   // the kernel has none, the 100 ms steps still notice it.
   UniqueFd ended(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
   bool open = true;
+  int status = 0;
   for (;;) {
     pollfd wait[2] = {{open ? pipeRead : -1, POLLIN, 0}, {ended.get(), POLLIN, 0}};
     if (::poll(wait, 2, kWaitStepMs) > 0 && wait[0].revents) open = ReadAvailable(pipeRead, output);
     ProcessMessages();
-    int status = 0;
     pid_t reaped = ::waitpid(pid, &status, WNOHANG);
-    if (reaped == pid || (reaped < 0 && errno != EINTR)) break;
+    if (reaped < 0 && errno != EINTR) return -1;
+    if (reaped == pid) break;
   }
   if (open) ReadAvailable(pipeRead, output);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace
 
 bool RunConsole(const std::string& verifierPath, const std::string& cuePath, std::string& output,
-                const ConsoleOptions& options, const TLogFile* log) {
+                const ConsoleOptions& options, const TLogFile* log, int* exitCode) {
   auto note = [log](std::string_view message) {
     if (log) log->AddStamped(kStampClose, message);
   };
@@ -115,7 +118,8 @@ bool RunConsole(const std::string& verifierPath, const std::string& cuePath, std
     return false;
   }
   ::fcntl(pipeRead.get(), F_SETFL, O_NONBLOCK);
-  CollectUntilExit(pid, pipeRead.get(), output);
+  int status = CollectUntilExit(pid, pipeRead.get(), output);
+  if (exitCode) *exitCode = status;
   note(" RunConsole -> arcue / done");
   return true;
 }

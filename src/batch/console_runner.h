@@ -15,8 +15,9 @@ struct ConsoleOptions {
 // Starts verifierPath with the sheet as its one argument (no shell), waits
 // for it in steps of at most 100 ms with messages processed, and appends its
 // whole standard output to output. Returns whether the verifier was started
-// and ran to its end. Writes its lines to the log under RunConsole.
+// and ran to its end; exitCode (when given) gets its exit status, or -1 when
+// it did not exit normally. Writes its lines to the log under RunConsole.
 bool RunConsole(const std::string& verifierPath, const std::string& cuePath, std::string& output,
-                const ConsoleOptions& options, const TLogFile* log);
+                const ConsoleOptions& options, const TLogFile* log, int* exitCode = nullptr);
 
 }  // namespace kelvo

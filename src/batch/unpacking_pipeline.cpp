@@ -41,8 +41,9 @@ void TfmMain::StartUnpacking(const std::string& imagePath) {
 
 void TfmMain::WaveOutProgress() {
   ProcessMessages();
-  SetCell(kColUnpack, "[" + ImageExt + "] -> [.wav]: " + std::to_string(WaveOut->Progress()) + " %",
-          CellColor::Window);
+  int percent = WaveOut->Progress();
+  SetCell(kColUnpack, "[" + ImageExt + "] -> [.wav]: " + std::to_string(percent) + " %", CellColor::Window);
+  if (onUnpackProgress) onUnpackProgress(CurrentRow, percent);
   if (StopPressed) WaveOut->Stop(true);
 }
 

@@ -74,7 +74,8 @@ void TfmMain::KelvoTest() {
   }
   std::string output;
   consoleRan_ = true;
-  ConsoleStarted = RunConsole(VerifierPath, sheet, output, {chbIdle.Checked()}, ProcessLog.get());
+  ConsoleStarted =
+      RunConsole(VerifierPath, sheet, output, {chbIdle.Checked()}, ProcessLog.get(), &VerifierExitCode);
   memoLog.SetText(WithCrLf(output));
   memoLog.ReplaceFirstLine(JoinPath(AlbumFolder, ImageName));
   memoLog.SetText(TabsAsArrows(memoLog.Text()));

@@ -88,6 +88,14 @@ class TfmMain {
   std::string WavPath;
   // The report file last written (for the log's error lines).
   std::string ReportFileName;
+  // The verifier's exit status for the current row; -1 when it did not run
+  // or did not exit normally.
+  int VerifierExitCode = -1;
+
+  // Told when a row has finished (done, or cancelled) and as its unpacking
+  // moves on, for front ends that follow a batch.
+  std::function<void(int row)> onRowFinished;
+  std::function<void(int row, int percent)> onUnpackProgress;
   // The folder dialog's start folder.
   std::string SDStartFolder;
 
