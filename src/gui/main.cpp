@@ -1,14 +1,19 @@
 // Program start: the application title, the main window and its start-up
-// checks, then the message loop until the main window closes.
+// checks, the dialogs, then the message loop until the main window closes.
+// At exit every window saves its settings; an error there is shown and the
+// exit goes on.
 
 #include "gui/guarded_application.h"
 #include "gui/main_window_view.h"
 #include "gui/qt_desktop.h"
 #include "gui/qt_message_loop.h"
 #include "gui/screenshot.h"
+#include "gui/settings_dialog_view.h"
 #include "joblist/main_window.h"
 #include "platform/paths.h"
 #include "platform/unhandled_exception.h"
+#include "settings/desktop_entry.h"
+#include "settings/settings_dialog.h"
 
 int main(int argc, char* argv[]) {
   kelvo::GuardedApplication app(argc, argv);
@@ -20,14 +25,20 @@ int main(int argc, char* argv[]) {
   kelvo::StartInfo start{kelvo::ProgramFolder(), argc > 1 ? argv[1] : ""};
   kelvo::TfmMain window(desktop, start);
   kelvo::RunGuarded([&] { window.FormCreate(); });
+  kelvo::TfmSettings settings(desktop, window, kelvo::UserApplicationsFolder());
+  window.fmSettings = &settings;
+  kelvo::RunGuarded([&] { settings.FormCreate(); });
 
   kelvo::MainWindowView view(window);
   desktop.SetMainWindow(&view);
+  kelvo::SettingsDialogView settingsView(settings, &view);
+  desktop.SetModalView(kelvo::ModalWindow::Settings, [&] { return settingsView.Run(); });
   view.ShowCentred();
   if (!desktop.TerminateRequested()) {
     kelvo::ScheduleScreenshotFromEnvironment(view);
     app.exec();
   }
   kelvo::RunGuarded([&] { window.FormDestroy(); });
+  kelvo::RunGuarded([&] { settings.FormDestroy(); });
   return 0;
 }
