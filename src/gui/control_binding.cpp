@@ -83,4 +83,37 @@ void BindProgressBar(ProgressBar& model, QProgressBar* bar) {
 
 void BindPanel(Panel& model, QWidget* widget) { BindCommon(model, widget); }
 
+void BindRadioGroup(RadioGroup& model, QGroupBox* group, std::vector<QRadioButton*> buttons) {
+  std::vector<QPointer<QRadioButton>> guarded(buttons.begin(), buttons.end());
+  Follow<QGroupBox>(model, group, [&model, guarded](QGroupBox* g) {
+    ApplyCommon(model, g);
+    g->setTitle(ToQt(model.Caption()));
+    for (size_t item = 0; item < guarded.size(); ++item) {
+      QRadioButton* button = guarded[item];
+      if (!button) continue;
+      if (item < model.items.size()) button->setText(ToQt(model.items[item]));
+      // A checked radio button of a group refuses to be unchecked on its own.
+      button->setAutoExclusive(false);
+      button->setChecked(static_cast<int>(item) == model.ItemIndex());
+      button->setAutoExclusive(true);
+    }
+  });
+  for (size_t item = 0; item < buttons.size(); ++item) {
+    QObject::connect(buttons[item], &QRadioButton::clicked, buttons[item], [&model, item] {
+      RunGuarded([&model, item] { model.SetItemIndex(static_cast<int>(item)); });
+    });
+  }
+}
+
+void BindTextBox(TextBox& model, QLineEdit* edit) {
+  Follow<QLineEdit>(model, edit, [&model](QLineEdit* e) {
+    ApplyCommon(model, e);
+    QString text = ToQt(model.Text());
+    if (e->text() != text) e->setText(text);
+  });
+  QObject::connect(edit, &QLineEdit::textEdited, edit, [&model](const QString& text) {
+    RunGuarded([&model, text] { model.SetText(FromQt(text)); });
+  });
+}
+
 }  // namespace kelvo

@@ -4,9 +4,12 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QRadioButton>
 #include <functional>
 #include <vector>
 
@@ -29,5 +32,10 @@ void BindStatusBar(StatusBar& model, std::vector<QLabel*> labels);
 void BindProgressBar(ProgressBar& model, QProgressBar* bar);
 // Visibility and the common state of a panel.
 void BindPanel(Panel& model, QWidget* widget);
+// The group's title is the caption; item i is buttons[i]. A user's click
+// selects its item in the model; index -1 shows no button checked.
+void BindRadioGroup(RadioGroup& model, QGroupBox* group, std::vector<QRadioButton*> buttons);
+// The field follows the model; the user's typing sets the model.
+void BindTextBox(TextBox& model, QLineEdit* edit);
 
 }  // namespace kelvo

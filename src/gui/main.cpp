@@ -1,6 +1,8 @@
-// Program start: the application title, the main window and its start-up
-// checks, the shutdown dialog, then the message loop until the main window
-// closes. The real tones and the real power-off are wired here and nowhere
+// Program start: the application title, the three windows in their order
+// (the main window with its start-up checks, the shutdown dialog, the
+// settings dialog), then the message loop until the main window closes. At
+// exit every window saves its settings; an error there is shown and the exit
+// goes on. The real tones and the real power-off are wired here and nowhere
 // else.
 
 #include "gui/guarded_application.h"
@@ -8,10 +10,13 @@
 #include "gui/qt_desktop.h"
 #include "gui/qt_message_loop.h"
 #include "gui/screenshot.h"
+#include "gui/settings_dialog_view.h"
 #include "gui/shutdown_dialog_view.h"
 #include "joblist/main_window.h"
 #include "platform/paths.h"
 #include "platform/unhandled_exception.h"
+#include "settings/desktop_entry.h"
+#include "settings/settings_dialog.h"
 #include "system/alsa_tone.h"
 #include "system/power/system_power.h"
 #include "system/shutdown_dialog.h"
@@ -30,16 +35,22 @@ int main(int argc, char* argv[]) {
   kelvo::RunGuarded([&] { window.FormCreate(); });
   kelvo::TfmShutDown shutDown;
   window.fmShutDown = &shutDown;
+  kelvo::TfmSettings settings(desktop, window, kelvo::UserApplicationsFolder());
+  window.fmSettings = &settings;
+  kelvo::RunGuarded([&] { settings.FormCreate(); });
 
   kelvo::MainWindowView view(window);
   desktop.SetMainWindow(&view);
   kelvo::ShutDownDialogView shutDownView(shutDown, &view);
   desktop.SetModalView(kelvo::ModalWindow::ShutDown, [&] { return shutDownView.ShowModal(); });
+  kelvo::SettingsDialogView settingsView(settings, &view);
+  desktop.SetModalView(kelvo::ModalWindow::Settings, [&] { return settingsView.Run(); });
   view.ShowCentred();
   if (!desktop.TerminateRequested()) {
     kelvo::ScheduleScreenshotFromEnvironment(view);
     app.exec();
   }
   kelvo::RunGuarded([&] { window.FormDestroy(); });
+  kelvo::RunGuarded([&] { settings.FormDestroy(); });
   return 0;
 }

@@ -22,11 +22,11 @@ namespace kelvo {
 
 namespace {
 
-constexpr int kToolBarHeight = 68;
+constexpr int kToolBarHeight = TfmMain::kToolBarHeight;
 constexpr int kButtonHeight = 33;
 constexpr int kPictureButtonWidth = 35;
-constexpr int kStatusLineHeight = 19;
-constexpr int kSplitterHandle = 3;
+constexpr int kStatusLineHeight = TfmMain::kStatusLineHeight;
+constexpr int kSplitterHandle = TfmMain::kSplitterHeight;
 
 // The key codes the window's shortcuts use, or 0.
 int KeyCodeOf(int qtKey) {
@@ -75,15 +75,12 @@ MainWindowView::MainWindowView(TfmMain& window, QWidget* parent) : QWidget(paren
   splitter_->setStretchFactor(1, 1);
   layout->addWidget(splitter_, 1);
   layout->addWidget(BuildStatusLine());
-  connect(splitter_, &QSplitter::splitterMoved, this, [this] { TakeGridHeight(); });
 
   window_.Panel2.Bind([this] {
-    if (syncingSize_) return;
-    QList<int> sizes = splitter_->sizes();
-    int total = sizes.value(0) + sizes.value(1);
-    int grid = std::max(window_.Panel2.Height(), TfmMain::kMinGridHeight);
-    splitter_->setSizes({grid, std::max(total - grid, 1)});
+    if (!syncingSize_) ShowGridHeight();
   });
+  // The grid height loaded from the settings file.
+  ShowGridHeight();
   window_.Window.Bind([this] {
     if (!syncingSize_) resize(window_.Window.Width(), window_.Window.Height());
   });
@@ -179,7 +176,7 @@ QWidget* MainWindowView::BuildGridArea() {
 
   auto* statusBar = new QFrame(left);
   statusBar->setFrameShape(QFrame::StyledPanel);
-  statusBar->setFixedHeight(kStatusLineHeight + 2);
+  statusBar->setFixedHeight(TfmMain::kGridStatusHeight);
   auto* statusRow = Row(statusBar, 2);
   std::vector<QLabel*> panels;
   for (int panel = 0; panel < 2; ++panel) {
@@ -247,8 +244,11 @@ void MainWindowView::ShowCentred() {
   QTimer::singleShot(0, this, [this] { RunGuarded([this] { window_.FormActivate(); }); });
 }
 
-// The window sees every key before the focused control does.
+// The model takes the grid area's real height whenever the window or the
+// splitter resizes it (a hidden window's resizes arrive once it is shown and
+// laid out). The window sees every key before the focused control does.
 bool MainWindowView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == gridArea_ && event->type() == QEvent::Resize) TakeGridHeight();
   if (event->type() != QEvent::KeyPress) return false;
   auto* widget = qobject_cast<QWidget*>(watched);
   QWidget* focus = QApplication::focusWidget();
@@ -274,8 +274,14 @@ void MainWindowView::resizeEvent(QResizeEvent* event) {
   window_.Window.SetWidth(width());
   window_.Window.SetHeight(height());
   syncingSize_ = false;
-  TakeGridHeight();
   RunGuarded([this] { window_.FormResize(); });
+}
+
+void MainWindowView::ShowGridHeight() {
+  QList<int> sizes = splitter_->sizes();
+  int total = sizes.value(0) + sizes.value(1);
+  int grid = std::max(window_.Panel2.Height(), TfmMain::kMinGridHeight);
+  splitter_->setSizes({grid, std::max(total - grid, 1)});
 }
 
 void MainWindowView::TakeGridHeight() {

@@ -49,6 +49,8 @@ class MainWindowView : public QWidget {
   QWidget* BuildStatusLine();
   QToolButton* MakeButton(kelvo::Button& model, QWidget* parent, QIcon icon, int width, int height,
                           std::function<void()> onClick);
+  // The splitter follows the model's grid height, and the model the splitter.
+  void ShowGridHeight();
   void TakeGridHeight();
 
   TfmMain& window_;

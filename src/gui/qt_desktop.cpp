@@ -46,6 +46,13 @@ ModalResult FromQt(int button) {
 
 QString Lines(const std::string& text) { return ToQtLines(text); }
 
+// Boxes and dialogs open over the modal dialog that is showing, if any, so
+// they never end up behind it.
+QWidget* DialogParent(QWidget* mainWindow) {
+  QWidget* modal = QApplication::activeModalWidget();
+  return modal ? modal : mainWindow;
+}
+
 }  // namespace
 
 QtDesktop::QtDesktop(std::string applicationTitle) : applicationTitle_(std::move(applicationTitle)) {}
@@ -56,7 +63,7 @@ void QtDesktop::ShowMessage(const std::string& text) {
 
 ModalResult QtDesktop::MessageBox(const std::string& text, const std::string& caption, MessageIcon icon,
                                   MessageButtons buttons) {
-  QMessageBox box(ToQt(icon), Q(caption), Lines(text), ToQt(buttons), mainWindow_);
+  QMessageBox box(ToQt(icon), Q(caption), Lines(text), ToQt(buttons), DialogParent(mainWindow_));
   return FromQt(box.exec());
 }
 
@@ -65,13 +72,14 @@ void QtDesktop::ShowError(const std::string& text) { MessageBox(text, "Error", M
 std::optional<std::string> QtDesktop::OpenFile(const OpenFileRequest& request) {
   QStringList filters;
   for (const auto& filter : request.filters) filters << Q(filter.description + " (" + filter.pattern + ")");
-  QString file = QFileDialog::getOpenFileName(mainWindow_, Q(request.title), QString(), filters.join(";;"));
+  QString file =
+      QFileDialog::getOpenFileName(DialogParent(mainWindow_), Q(request.title), QString(), filters.join(";;"));
   if (file.isEmpty()) return std::nullopt;
   return S(file);
 }
 
 std::optional<std::string> QtDesktop::BrowseForFolder(const std::string& startFolder) {
-  QString folder = QFileDialog::getExistingDirectory(mainWindow_, QString(), Q(startFolder));
+  QString folder = QFileDialog::getExistingDirectory(DialogParent(mainWindow_), QString(), Q(startFolder));
   if (folder.isEmpty()) return std::nullopt;
   return S(folder);
 }

@@ -35,6 +35,13 @@ class TfmMain {
   static constexpr int kMinWidth = 550;
   static constexpr int kMinHeight = 420;
   static constexpr int kMinGridHeight = 170;
+  // The fixed heights of the layout, top to bottom: the tool bar, the grid's
+  // status bar (inside the grid area), the splitter and the status line.
+  // The log panel takes what the others leave.
+  static constexpr int kToolBarHeight = 68;
+  static constexpr int kGridStatusHeight = 21;
+  static constexpr int kSplitterHeight = 3;
+  static constexpr int kStatusLineHeight = 19;
 
   TfmMain(Desktop& desktop, StartInfo start);
   TfmMain(const TfmMain&) = delete;
@@ -98,6 +105,11 @@ class TfmMain {
   std::function<void(int row, int percent)> onUnpackProgress;
   // The folder dialog's start folder.
   std::string SDStartFolder;
+
+  // The log panel's height in the current layout.
+  int LogPanelHeight() const {
+    return Window.Height() - kToolBarHeight - Panel2.Height() - kSplitterHeight - kStatusLineHeight;
+  }
 
   // Window shell.
   void FormCreate();

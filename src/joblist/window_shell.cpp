@@ -6,13 +6,13 @@
 #include "joblist/keys.h"
 #include "joblist/main_window.h"
 #include "platform/paths.h"
+#include "settings/settings_file.h"
 
 namespace kelvo {
 
 namespace {
 
 constexpr const char* kTerminated = "Application will be terminated";
-
 
 }  // namespace
 
@@ -24,6 +24,7 @@ void TfmMain::FormCreate() {
   SelectedCount = 0;
   ShowDoneCount(0);
   ShowSelectedCount();
+  LoadMainSettings(*this);
 }
 
 // Every missing file gets its message, in order; any of them ends the program.
@@ -77,7 +78,12 @@ void TfmMain::FormKeyDown(int key, bool ctrl) {
 
 bool TfmMain::FormCloseQuery() const { return !BatchRunning; }
 
-void TfmMain::FormDestroy() { ReportList.clear(); }
+// A settings key that cannot be written raises EIniFileException, which the
+// program's exit shows and goes on.
+void TfmMain::FormDestroy() {
+  ReportList.clear();
+  SaveMainSettings(*this);
+}
 
 void TfmMain::btCloseClick() {
   if (BatchRunning) return;

@@ -1,12 +1,23 @@
 #include "settings/settings_dialog.h"
 
+#include <stdexcept>
+
+#include "joblist/main_window.h"
+#include "settings/desktop_entry.h"
+#include "settings/settings_file.h"
+
 namespace kelvo {
 
-TfmSettings::TfmSettings() {
+TfmSettings::TfmSettings(Desktop& desktop, TfmMain& main, std::string applicationsFolder)
+    : fmMain(main), desktop_(desktop), applicationsFolder_(std::move(applicationsFolder)) {
+  Window.SetVisible(false);
+  Window.SetWidth(kClientWidth);
+  Window.SetHeight(kClientHeight);
   chbSound.SetCaption("Beep when done");
   chbSound.SetCheckedQuietly(true);
   chbSynhronize.SetCaption("Synchronize columns width");
   chbSynhronize.SetCheckedQuietly(true);
+  chbSynhronize.onClick = [this] { chbSynhronizeClick(); };
   rgPlaceLog.SetCaption("Save result in...");
   rgPlaceLog.items = {"...album folder (for each album)", "...user folder (for all albums)"};
   rgPlaceLog.SetItemIndex(0);
@@ -14,6 +25,39 @@ TfmSettings::TfmSettings() {
   btAddReg.SetHint("Add");
   btDelReg.SetHint("Remove");
   btClose.SetHint("Close window");
+}
+
+void TfmSettings::FormCreate() { LoadDialogSettings(*this); }
+
+void TfmSettings::FormDestroy() { SaveDialogSettings(*this); }
+
+void TfmSettings::btCloseClick() { Window.SetVisible(false); }
+
+// Unchecking leaves the columns as they are; checking makes column 1 fill
+// the grid at once.
+void TfmSettings::chbSynhronizeClick() {
+  fmMain.SyncColumns = chbSynhronize.Checked();
+  if (fmMain.SyncColumns) fmMain.FormResize();
+}
+
+void TfmSettings::LogDirNameButtonClick() {
+  if (auto folder = desktop_.BrowseForFolder(LogDirName.Text())) LogDirName.SetText(*folder);
+}
+
+void TfmSettings::btAddRegClick() {
+  try {
+    AddDesktopEntry(applicationsFolder_, fmMain.ProgramFolder);
+  } catch (const std::runtime_error& error) {
+    desktop_.ShowError(error.what());
+    return;
+  }
+  desktop_.MessageBox("Added to registry!", "Message", MessageIcon::Information);
+}
+
+// The message comes whether or not there was an entry to remove.
+void TfmSettings::btDelRegClick() {
+  RemoveDesktopEntry(applicationsFolder_);
+  desktop_.MessageBox("Delete from registry!", "Message", MessageIcon::Information);
 }
 
 }  // namespace kelvo

@@ -25,11 +25,11 @@ class BatchTest : public ::testing::Test {
     SetMessageLoop(&loop);
     window.fmSettings = &settings;
     window.fmShutDown = &shutDown;
-    settings.LogDirName.SetText(program.path());
     // The stand-in verifier prints a title, the sheet it was given and a
     // tab-separated line.
     Verifier("printf 'arcue title\\nsheet\\t%s\\nverdict\\taccurate\\n' \"$(basename \"$1\")\"");
     window.FormCreate();
+    settings.FormCreate();
   }
   ~BatchTest() override { SetMessageLoop(nullptr); }
 
@@ -62,9 +62,9 @@ class BatchTest : public ::testing::Test {
   TempDir music;
   FakeDesktop desktop;
   HeadlessMessageLoop loop;
-  TfmSettings settings;
   TfmShutDown shutDown;
   TfmMain window{desktop, {program.path(), "", [](const std::string&, const std::string& name) { return name; }}};
+  TfmSettings settings{desktop, window, program / "applications"};
 };
 
 }  // namespace kelvo::test

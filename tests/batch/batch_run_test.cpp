@@ -213,9 +213,11 @@ TEST_F(BatchRun, ShutdownOffer) {
   for (const auto& c : cases) {
     test::FakeDesktop fake;
     TfmMain w(fake, {program.path(), "", [](const std::string&, const std::string& n) { return n; }});
-    w.fmSettings = &settings;
+    TfmSettings dialog(fake, w, program / "applications");
+    w.fmSettings = &dialog;
     w.fmShutDown = &shutDown;
     w.FormCreate();
+    dialog.FormCreate();
     w.AppendJob(Album("s", "s.wav"));
     w.chbShutDown.SetChecked(true);
     fake.onShowModal = [&](ModalWindow which) {

@@ -1,0 +1,82 @@
+#include "settings/settings_file.h"
+
+#include <algorithm>
+
+#include "joblist/main_window.h"
+#include "platform/paths.h"
+#include "settings/ini_file.h"
+#include "settings/settings_dialog.h"
+
+namespace kelvo {
+
+namespace {
+
+constexpr const char* kMainForm = "MainForm";
+constexpr const char* kProcess = "ProcessSettings";
+
+// The grid area's height when none is stored: what the tool bar, the grid's
+// status bar and the log panel leave of the window.
+int DefaultGridHeight(const TfmMain& w) {
+  return w.Window.Height() - TfmMain::kToolBarHeight - TfmMain::kGridStatusHeight - w.LogPanelHeight();
+}
+
+// Column 1's width when none is stored: what the other columns leave of the
+// grid.
+int DefaultCueColumnWidth(const TfmMain& w) {
+  return w.SG.ClientWidth() - kFixedColWidth - w.SG.ColWidth(kColImage) - w.SG.ColWidth(kColUnpack) -
+         w.SG.ColWidth(kColTest);
+}
+
+}  // namespace
+
+std::string SettingsPath(const std::string& programFolder) { return JoinPath(programFolder, kSettingsFileName); }
+
+void LoadMainSettings(TfmMain& w) {
+  IniFile ini(SettingsPath(w.ProgramFolder));
+  w.Window.SetHeight(std::max(ini.ReadInteger(kMainForm, "Height", TfmMain::kMinHeight), TfmMain::kMinHeight));
+  w.Window.SetWidth(std::max(ini.ReadInteger(kMainForm, "Width", 0), TfmMain::kMinWidth));
+  w.Panel2.SetHeight(std::max(ini.ReadInteger(kMainForm, "GridHeight", DefaultGridHeight(w)), TfmMain::kMinGridHeight));
+  w.SyncColumns = ini.ReadBool(kMainForm, "GridSynhronize", true);
+  w.pnlRight.SetVisible(ini.ReadBool(kMainForm, "PanelVisible", false));
+  if (w.SyncColumns) {
+    w.SG.SetColWidth(kColCue, std::max(ini.ReadInteger(kMainForm, "CUEPathColWidht", DefaultCueColumnWidth(w)), 0));
+  }
+  // Runs the box's click handler when the stored value checks it.
+  w.chbIdle.SetChecked(ini.ReadBool(kProcess, "IdleMode", false));
+  w.LastDir = ini.ReadString(kProcess, "LastDir", "");
+  if (FolderExists(w.LastDir)) w.SDStartFolder = w.LastDir;
+}
+
+// IdleMode is never written: the file keeps whatever it holds.
+void SaveMainSettings(TfmMain& w) {
+  IniFile ini(SettingsPath(w.ProgramFolder));
+  ini.WriteInteger(kMainForm, "Height", w.Window.Height());
+  ini.WriteInteger(kMainForm, "Width", w.Window.Width());
+  ini.WriteInteger(kMainForm, "GridHeight", w.Panel2.Height());
+  ini.WriteBool(kMainForm, "PanelVisible", w.pnlRight.Visible());
+  if (w.SyncColumns) ini.WriteInteger(kMainForm, "CUEPathColWidht", w.SG.ColWidth(kColCue));
+  ini.WriteString(kProcess, "LastDir", w.LastDir);
+  ini.UpdateFile();
+}
+
+void LoadDialogSettings(TfmSettings& d) {
+  IniFile ini(SettingsPath(d.fmMain.ProgramFolder));
+  d.chbSound.SetChecked(ini.ReadBool(kProcess, "EnableSound", true));
+  // Two items: a larger value selects the second, anything below -1 none.
+  d.rgPlaceLog.SetItemIndex(std::clamp(ini.ReadInteger(kProcess, "LogMode", 0), -1, 1));
+  d.LogDirName.SetText(ini.ReadString(kProcess, "DirForLog", d.fmMain.ProgramFolder));
+  // Runs the box's click handler when the stored value changes it, which
+  // hands the value on to the main window's SyncColumns.
+  d.chbSynhronize.SetChecked(ini.ReadBool(kMainForm, "GridSynhronize", true));
+}
+
+void SaveDialogSettings(TfmSettings& d) {
+  IniFile ini(SettingsPath(d.fmMain.ProgramFolder));
+  ini.WriteBool(kProcess, "EnableSound", d.chbSound.Checked());
+  ini.WriteInteger(kProcess, "LogMode", d.rgPlaceLog.ItemIndex());
+  ini.WriteString(kProcess, "DirForLog", d.LogDirName.Text());
+  ini.WriteBool(kMainForm, "GridSynhronize", d.chbSynhronize.Checked());
+  ini.UpdateFile();
+}
+
+}  // namespace kelvo

@@ -1,0 +1,173 @@
+#include "settings/settings_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/text_lines.h"
+#include "platform/unhandled_exception.h"
+#include "settings/ini_file.h"
+#include "settings/program_fixture.h"
+
+namespace kelvo {
+namespace {
+
+using test::ProgramFolder;
+
+// What the windows show after start-up.
+struct Loaded {
+  int height = 420, width = 550, gridHeight = 171;
+  bool sync = true, panel = false;
+  int cueWidth = 365;  // 64, the grid's own width, when not loaded
+  bool idle = false, sound = true;
+  int placeLog = 0;
+  const char* dirForLog = nullptr;  // nullptr: the program folder
+};
+
+struct FileCase {
+  const char* what;
+  const char* file;
+  Loaded loaded;
+  std::vector<std::string> afterExit;  // lines the file holds after exit
+};
+
+std::string Describe(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const auto& line : lines) text += "  " + line + "\n";
+  return text;
+}
+
+// Each case: start on the file, check what the windows show, move column 1
+// as a user would, exit, and check the file's lines.
+TEST(SettingsFile, LoadsAndSavesEveryKey) {
+  const FileCase cases[] = {
+      {"no file", nullptr, {}, {"Height=420", "Width=550", "GridHeight=171", "CUEPathColWidht=222", "LogMode=0"}},
+      {"height below the minimum", "[MainForm]\nHeight=100\nWidth=300\n", {}, {"Height=420", "Width=550"}},
+      {"hexadecimal height", "[MainForm]\nHeight=0x1F4\nWidth=700\n", {.height = 500, .width = 700},
+       {"Height=500", "Width=700"}},
+      {"grid height", "[MainForm]\nGridHeight=250\n", {.gridHeight = 250}, {"GridHeight=250"}},
+      {"grid height below the minimum", "[MainForm]\nGridHeight=20\n", {.gridHeight = 170}, {"GridHeight=170"}},
+      {"log mode 5 selects the second item", "[ProcessSettings]\nLogMode=5\n", {.placeLog = 1}, {"LogMode=1"}},
+      {"log mode -3 selects none", "[ProcessSettings]\nLogMode=-3\n", {.placeLog = -1}, {"LogMode=-1"}},
+      {"columns not synchronised", "[MainForm]\nGridSynhronize=0\nCUEPathColWidht=123\n",
+       {.sync = false, .cueWidth = 64}, {"GridSynhronize=0", "CUEPathColWidht=123"}},
+      {"stored column width", "[MainForm]\nCUEPathColWidht=300\n", {.cueWidth = 300}, {"CUEPathColWidht=222"}},
+      {"panel visible 2", "[MainForm]\nPanelVisible=2\n", {.panel = true}, {"PanelVisible=1"}},
+      {"panel visible yes", "[MainForm]\nPanelVisible=yes\n", {}, {"PanelVisible=0"}},
+      {"low priority set by hand", "[ProcessSettings]\nIdleMode=1\n", {.idle = true}, {"IdleMode=1"}},
+      {"sound off and a report folder", "[ProcessSettings]\nEnableSound=0\nLogMode=1\nDirForLog=/reports/my albums\n",
+       {.sound = false, .placeLog = 1, .dirForLog = "/reports/my albums"},
+       {"EnableSound=0", "LogMode=1", "DirForLog=/reports/my albums"}},
+      {"comments, unknown keys, any letter case",
+       "; written by hand\n[mainform]\nColour=blue\nheight=480\n\n[Extra]\nfoo=bar\n", {.height = 480},
+       {"; written by hand", "[mainform]", "Colour=blue", "Height=480", "[Extra]", "foo=bar"}},
+      {"values that are no integers", "[MainForm]\nHeight=tall\nGridSynhronize=maybe\n[ProcessSettings]\nLogMode=\n",
+       {}, {"Height=420", "GridSynhronize=1", "LogMode=0"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramFolder folder;
+    if (c.file) folder.dir.Write("program/Settings.ini", c.file);
+    auto run = folder.Run();
+    run->Start();
+    const Loaded& e = c.loaded;
+    EXPECT_EQ(run->main.Window.Height(), e.height);
+    EXPECT_EQ(run->main.Window.Width(), e.width);
+    EXPECT_EQ(run->main.Panel2.Height(), e.gridHeight);
+    EXPECT_EQ(run->main.SyncColumns, e.sync);
+    EXPECT_EQ(run->settings.chbSynhronize.Checked(), e.sync);
+    EXPECT_EQ(run->main.pnlRight.Visible(), e.panel);
+    EXPECT_EQ(run->main.SG.ColWidth(kColCue), e.cueWidth);
+    EXPECT_EQ(run->main.chbIdle.Checked(), e.idle);
+    EXPECT_EQ(run->main.WaveOut->WorkerPriority() == TThreadPriority::tpIdle, e.idle) << "the box's click handler ran";
+    EXPECT_EQ(run->settings.chbSound.Checked(), e.sound);
+    EXPECT_EQ(run->settings.rgPlaceLog.ItemIndex(), e.placeLog);
+    EXPECT_EQ(run->settings.LogDirName.Text(), e.dirForLog ? e.dirForLog : folder.program);
+    EXPECT_TRUE(run->desktop.messages.empty());
+
+    run->main.SG.SetColWidth(kColCue, 222);
+    run->Exit();
+    std::vector<std::string> lines = SplitLines(test::ReadFile(folder.settings));
+    for (const std::string& line : c.afterExit) {
+      EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line << " in\n" << Describe(lines);
+    }
+    bool idleStored = c.file && std::string(c.file).find("IdleMode") != std::string::npos;
+    EXPECT_EQ(test::ReadFile(folder.settings).find("IdleMode") != std::string::npos, idleStored);
+  }
+}
+
+TEST(SettingsFile, FirstExitWritesEveryKeyButIdleMode) {
+  ProgramFolder folder;
+  auto run = folder.Run();
+  run->Start();
+  EXPECT_FALSE(std::filesystem::exists(folder.settings)) << "nothing is written before exit";
+  run->Exit();
+  EXPECT_EQ(test::ReadFile(folder.settings),
+            "[MainForm]\nHeight=420\nWidth=550\nGridHeight=171\nPanelVisible=0\nCUEPathColWidht=365\n"
+            "GridSynhronize=1\n"
+            "[ProcessSettings]\nLastDir=\nEnableSound=1\nLogMode=0\nDirForLog=" +
+                folder.program + "\n");
+
+  // The next run reads back what the last one wrote, and writes it again.
+  std::string first = test::ReadFile(folder.settings);
+  auto again = folder.Run();
+  again->Start();
+  again->Exit();
+  EXPECT_EQ(test::ReadFile(folder.settings), first);
+}
+
+TEST(SettingsFile, LastDirBecomesTheFolderDialogsStartOnlyWhenItExists) {
+  ProgramFolder folder;
+  std::string music = folder.dir.MakeDir("my music");
+  for (const std::string& stored : {music, folder.dir / "gone"}) {
+    IniFile(folder.settings).WriteString("ProcessSettings", "LastDir", stored);
+    auto run = folder.Run();
+    run->Start();
+    EXPECT_EQ(run->main.LastDir, stored);
+    EXPECT_EQ(run->main.SDStartFolder, stored == music ? music : "");
+    run->main.LastDir = stored + "/next";
+    run->Exit();
+    EXPECT_EQ(IniFile(folder.settings).ReadString("ProcessSettings", "LastDir", ""), stored + "/next");
+  }
+}
+
+TEST(SettingsFile, UnwritableFolderRaisesUnableToWriteAndTheExitGoesOn) {
+  test::TempDir dir;
+  std::string file = dir.Write("file", "x");
+  for (const std::string& program : {file, dir / "missing"}) {
+    test::ProgramRun run(program, dir / "apps");
+    run.Start();  // defaults, no message about the file
+    EXPECT_EQ(run.main.Window.Height(), 420);
+
+    std::vector<std::string> shown;
+    SetUnhandledExceptionReporter([&](const std::string& text) { shown.push_back(text); });
+    RunGuarded([&] { run.main.FormDestroy(); });
+    RunGuarded([&] { run.settings.FormDestroy(); });
+    SetUnhandledExceptionReporter(nullptr);
+    std::string expected = "Unable to write to " + program + "/Settings.ini";
+    EXPECT_EQ(shown, (std::vector<std::string>{expected, expected})) << program;
+  }
+}
+
+TEST(SettingsFile, ReadOnlyProgramFolderRaisesUnableToWrite) {
+  if (::geteuid() == 0) GTEST_SKIP() << "a read-only folder does not stop root";
+  ProgramFolder folder;
+  folder.dir.Write("program/Settings.ini", "[MainForm]\nHeight=500\n");
+  auto run = folder.Run();
+  run->Start();
+  ASSERT_EQ(::chmod(folder.program.c_str(), 0555), 0);
+  try {
+    run->main.FormDestroy();
+    ADD_FAILURE() << "written";
+  } catch (const EIniFileException& error) {
+    EXPECT_EQ(std::string(error.what()), "Unable to write to " + folder.settings);
+  }
+  EXPECT_THROW(run->settings.FormDestroy(), EIniFileException);
+  EXPECT_EQ(test::ReadFile(folder.settings), "[MainForm]\nHeight=500\n");
+}
+
+}  // namespace
+}  // namespace kelvo
