@@ -60,6 +60,7 @@ void TfmMain::btCheckClick() {
   int total = SelectedCount;
   desktop_.SetTitle("KelvoTest: 0%");
   ConsoleStarted = false;
+  VerifierNotStarted = false;
   CurrentRow = 0;
   if (RunRows(total)) CompleteBatch();
 }
@@ -130,6 +131,7 @@ bool TfmMain::RunRows(int total) {
     ShowProgress(total, done);
     bool verifierMissing = consoleRan_ && !ConsoleStarted;
     if (verifierMissing) {
+      VerifierNotStarted = true;
       LogLine("");
       Log(kStampClose, "MainProc -> Run console error");
       SetCell(kColTest, kError, CellColor::Yellow);

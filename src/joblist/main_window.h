@@ -98,6 +98,8 @@ class TfmMain {
   // The verifier's exit status for the current row; -1 when it did not run
   // or did not exit normally.
   int VerifierExitCode = -1;
+  // The last batch ended because the verifier could not be started.
+  bool VerifierNotStarted = false;
 
   // Told when a row has finished (done, or cancelled) and as its unpacking
   // moves on, for front ends that follow a batch.

@@ -1,0 +1,25 @@
+// The command line of the headless batch.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kelvo {
+
+struct BatchOptions {
+  std::vector<std::string> paths;  // CUE sheets and folders, in order
+  std::string reportDir;           // --report-dir: one report file there
+  bool perAlbum = false;           // --per-album: a report in each album folder
+  bool idle = false;               // --idle: low priority
+  bool quiet = false;              // --quiet: nothing on standard output
+  bool help = false;
+  bool version = false;
+};
+
+// The options, or nothing with a message in error.
+std::optional<BatchOptions> ParseBatchOptions(const std::vector<std::string>& args, std::string& error);
+
+std::string BatchUsage();
+
+}  // namespace kelvo

@@ -1,0 +1,51 @@
+// kelvo-batch: the batch of the tester without a window, for servers,
+// scripts and timers.
+#include <unistd.h>
+
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+
+#include "headless/batch_options.h"
+#include "headless/batch_session.h"
+#include "platform/paths.h"
+#include "platform/ui_calls.h"
+
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+void RequestStop(int) { stopRequested = 1; }
+
+void CatchStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = RequestStop;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  std::setlocale(LC_TIME, "");
+  std::string error;
+  auto options = kelvo::ParseBatchOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+  if (!options) {
+    std::fprintf(stderr, "kelvo-batch: %s\nTry 'kelvo-batch --help'.\n", error.c_str());
+    return 2;
+  }
+  if (options->help) {
+    std::fputs(kelvo::BatchUsage().c_str(), stdout);
+    return 0;
+  }
+  if (options->version) {
+    std::puts("kelvo-batch 1.0.1");
+    return 0;
+  }
+  kelvo::MarkUiThread();
+  CatchStopSignals();
+  kelvo::BatchStreams streams;
+  streams.progress = ::isatty(STDERR_FILENO);
+  return kelvo::RunHeadlessBatch(*options, kelvo::ProgramFolder(), streams, stopRequested);
+}
