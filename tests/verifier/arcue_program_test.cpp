@@ -8,7 +8,7 @@
 
 #include "disc_fixture.h"
 #include "hex.h"
-#include "loopback_server.h"
+#include "support/loopback_server.h"
 #include "run_arcue.h"
 #include "support/temp_dir.h"
 
@@ -17,7 +17,7 @@ namespace {
 
 using test::Disc;
 using test::DiscShape;
-using test::LoopbackServer;
+using kelvo::test::LoopbackServer;
 using test::RunArcue;
 using test::RunResult;
 

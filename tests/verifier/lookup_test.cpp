@@ -8,13 +8,13 @@
 #include <filesystem>
 
 #include "fixtures.h"
-#include "loopback_server.h"
+#include "support/loopback_server.h"
 #include "support/temp_dir.h"
 
 namespace kelvo::arcue {
 namespace {
 
-using test::LoopbackServer;
+using kelvo::test::LoopbackServer;
 
 constexpr char kPath[] = "6/4/8/dBAR-003-00014846-00044301-10023003.bin";
 

@@ -1,4 +1,4 @@
-#include "loopback_server.h"
+#include "support/loopback_server.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -8,7 +8,7 @@
 
 #include <stdexcept>
 
-namespace kelvo::arcue::test {
+namespace kelvo::test {
 namespace {
 
 constexpr int kPollMs = 20;
@@ -107,4 +107,4 @@ void LoopbackServer::Answer(int client) {
   }
 }
 
-}  // namespace kelvo::arcue::test
+}  // namespace kelvo::test

@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-namespace kelvo::arcue::test {
+namespace kelvo::test {
 
 class LoopbackServer {
  public:
@@ -44,4 +44,4 @@ class LoopbackServer {
   std::thread thread_;
 };
 
-}  // namespace kelvo::arcue::test
+}  // namespace kelvo::test
