@@ -1,0 +1,95 @@
+#include "headless/kelvo_batch_fixture.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/text_lines.h"
+#include "support/cd_album.h"
+#include "support/database_response.h"
+
+namespace kelvo::test {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A copy (or a hard link) of a built file in the program folder.
+void Install(const std::string& name, const std::string& folder) {
+  fs::path from = fs::path(KELVO_BIN_DIR) / name, to = fs::path(folder) / name;
+  std::error_code ec;
+  fs::create_hard_link(from, to, ec);
+  if (ec) fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (auto& s : strings) pointers.push_back(s.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+}  // namespace
+
+KelvoBatchTest::KelvoBatchTest() {
+  for (auto name : {"kelvo-batch", "arcue", "libMACDll.so"}) Install(name, program.path());
+}
+
+std::string KelvoBatchTest::WavAlbum(const std::string& folder, uint32_t sectors, uint32_t seed, bool served) {
+  music.Write(folder + "/" + folder + ".wav", CdWav(CdPcm(sectors, seed)));
+  std::string cue = music.Write(folder + "/" + folder + ".cue", CdSheet(folder + ".wav", {0, sectors / 2}));
+  if (served) Serve(cue);
+  return cue;
+}
+
+void KelvoBatchTest::Serve(const std::string& sheetOfWav) {
+  DatabaseEntry entry = DatabaseEntryFor(std::string(KELVO_BIN_DIR) + "/arcue", sheetOfWav);
+  LoopbackServer::Reply reply;
+  reply.body = entry.body;
+  server.Set("/accuraterip/" + entry.path, reply);
+}
+
+int KelvoBatchTest::Start(const std::vector<std::string>& args) {
+  std::vector<std::string> argv = {program / "kelvo-batch"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<std::string> env = {"PATH=/usr/bin:/bin", "KELVO_AR_URL=" + server.url() + "/accuraterip",
+                                  "KELVO_AR_CACHE=" + cache.path(), "KELVO_AR_TIMEOUT_MS=3000",
+                                  "HOME=" + outputs.path()};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, (outputs / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (outputs / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  pid_t pid = 0;
+  auto argp = Pointers(argv), envp = Pointers(env);
+  int error = posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, argp.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  EXPECT_EQ(error, 0);
+  return pid;
+}
+
+BatchRun KelvoBatchTest::Finish(int pid) {
+  BatchRun run;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.out = ReadFile(outputs / "out");
+  run.err = ReadFile(outputs / "err");
+  run.lines = SplitLines(run.out);
+  return run;
+}
+
+std::vector<std::string> KelvoBatchTest::TemporaryFiles() const {
+  std::vector<std::string> found;
+  for (const auto& entry : fs::recursive_directory_iterator(music.path())) {
+    if (entry.path().filename().string().rfind("KelvoTMP", 0) == 0) found.push_back(entry.path());
+  }
+  return found;
+}
+
+}  // namespace kelvo::test

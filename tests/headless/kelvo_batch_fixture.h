@@ -1,0 +1,43 @@
+// kelvo-batch run as a user runs it: a program folder of its own holding the
+// program, the verifier and the decoder library, albums made by the test, and
+// the database on a loopback server.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/loopback_server.h"
+#include "support/temp_dir.h"
+
+namespace kelvo::test {
+
+struct BatchRun {
+  int status = -1;
+  std::string out, err;
+  std::vector<std::string> lines;  // of out
+};
+
+class KelvoBatchTest : public ::testing::Test {
+ protected:
+  KelvoBatchTest();
+
+  // An album of CD audio as a .wav image; served as accurate when asked.
+  std::string WavAlbum(const std::string& folder, uint32_t sectors, uint32_t seed, bool served);
+  // Serves the database entry of a sheet whose image is a WAV file.
+  void Serve(const std::string& sheetOfWav);
+
+  // Starts kelvo-batch with the arguments; returns its process id.
+  int Start(const std::vector<std::string>& args);
+  BatchRun Finish(int pid);
+  BatchRun Run(const std::vector<std::string>& args) { return Finish(Start(args)); }
+
+  // Files named KelvoTMP.* anywhere below the music folder.
+  std::vector<std::string> TemporaryFiles() const;
+
+  TempDir program, music, cache, outputs;
+  LoopbackServer server;
+};
+
+}  // namespace kelvo::test

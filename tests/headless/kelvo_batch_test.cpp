@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+
+#include "headless/kelvo_batch_fixture.h"
+
+namespace kelvo {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class KelvoBatch : public test::KelvoBatchTest {};
+
+TEST_F(KelvoBatch, WavAlbumsAgainstTheLoopbackDatabase) {
+  std::string good = WavAlbum("Good", 800, 1, true);
+  std::string unknown = WavAlbum("Unknown", 600, 2, false);
+  std::string broken = music.Write("Broken/broken.cue", "REM no FILE line\r\n");
+  std::string noImage = music.Write("NoImage/n.cue", "FILE \"n.wav\" WAVE\r\n  TRACK 01 AUDIO\r\n");
+
+  test::BatchRun run = Run({music.path()});
+  EXPECT_EQ(run.status, 1) << run.err;
+  ASSERT_EQ(run.lines.size(), 5u) << run.out;
+  // The sheets that cannot run come first, then each row as it ends.
+  Lines head(run.lines.begin(), run.lines.begin() + 2);
+  std::sort(head.begin(), head.end());
+  EXPECT_EQ(head, (Lines{broken + "\tError!\t\t\t", noImage + "\tError!\t\t\t"}));
+  Lines rows(run.lines.begin() + 2, run.lines.begin() + 4);
+  std::sort(rows.begin(), rows.end());
+  EXPECT_EQ(rows, (Lines{good + "\tName -> OK\t.wav -> OK\tDone\tAll 2 tracks are accurate",
+                         unknown + "\tName -> OK\t.wav -> OK\tDone\tThe disc is not in the database"}));
+  EXPECT_EQ(run.lines.back(), "2 done: 1 accurate, 0 not accurate, 1 not in the database, 2 errors");
+
+  std::string report = test::ReadFile(music / "Good/~Good.txt");
+  EXPECT_EQ(report.substr(0, report.find("\r\n")), music / "Good/Good.wav");
+  EXPECT_NE(report.find("Result ->> All 2 tracks are accurate\r\n"), std::string::npos) << report;
+  EXPECT_TRUE(TemporaryFiles().empty());
+  EXPECT_NE(test::ReadFile(program / "KelvoTestGUILog.txt").find("MainProc -> All operations done"),
+            std::string::npos);
+}
+
+TEST_F(KelvoBatch, AllAccurateIntoOneReportFile) {
+  std::string a = WavAlbum("A", 500, 3, true);
+  std::string b = WavAlbum("B", 700, 4, true);
+  test::BatchRun run = Run({"--report-dir", outputs.path(), a, b});
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::string report = test::ReadFile(outputs / "KelvoTestLog.txt");
+  EXPECT_EQ(report.find("\r\n\r\n->> " + music / "A/A.wav" + "\r\n"), 0u) << report;
+  EXPECT_NE(report.find("\r\n\r\n->> " + music / "B/B.wav" + "\r\n"), std::string::npos) << report;
+  EXPECT_FALSE(std::ifstream(music / "A/~A.txt").good());
+}
+
+TEST_F(KelvoBatch, QuietPrintsNothing) {
+  std::string a = WavAlbum("A", 500, 3, true);
+  test::BatchRun run = Run({"--quiet", a});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "");
+}
+
+TEST_F(KelvoBatch, NothingToCheck) {
+  struct Case {
+    const char* what;
+    Lines args;
+    int status;
+    const char* err;
+  } cases[] = {
+      {"an empty folder", {music.MakeDir("empty")}, 2, "no CUE sheet found"},
+      {"only broken sheets", {music.Write("x/x.cue", "REM\r\n")}, 2, ""},
+      {"not a sheet", {music.Write("x/notes.txt", "")}, 2, "neither a CUE sheet nor a folder"},
+      {"an unknown option", {"--frobnicate"}, 2, "unknown option --frobnicate"},
+      {"no path", {}, 2, "no CUE sheet or folder given"},
+      {"a missing report folder", {"--report-dir", music / "nowhere", music.path()}, 2, "report folder does not exist"},
+  };
+  for (const auto& c : cases) {
+    test::BatchRun run = Run(c.args);
+    EXPECT_EQ(run.status, c.status) << c.what << "\n" << run.err;
+    EXPECT_NE(run.err.find(c.err), std::string::npos) << c.what << "\n" << run.err;
+  }
+}
+
+TEST_F(KelvoBatch, MissingVerifierEndsAtStartUp) {
+  std::remove((program / "arcue").c_str());
+  test::BatchRun run = Run({WavAlbum("A", 500, 3, true)});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("kelvo-batch: File not found"), std::string::npos) << run.err;
+  EXPECT_EQ(run.out, "");
+}
+
+TEST_F(KelvoBatch, HelpAndVersion) {
+  test::BatchRun help = Run({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("Usage: kelvo-batch", 0), 0u);
+  test::BatchRun version = Run({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "kelvo-batch 1.0.1\n");
+}
+
+}  // namespace
+}  // namespace kelvo
