@@ -47,7 +47,7 @@ int main(int argc, char* argv[]) {
   desktop.SetModalView(kelvo::ModalWindow::Settings, [&] { return settingsView.Run(); });
   view.ShowCentred();
   if (!desktop.TerminateRequested()) {
-    kelvo::ScheduleScreenshotFromEnvironment(view);
+    kelvo::ScheduleScreenshotFromEnvironment(view, [&] { window.btCheckClick(); });
     app.exec();
   }
   kelvo::RunGuarded([&] { window.FormDestroy(); });
