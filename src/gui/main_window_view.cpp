@@ -103,16 +103,11 @@ QToolButton* MainWindowView::MakeButton(kelvo::Button& model, QWidget* parent, Q
   if (!model.Caption().empty()) button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   button->setFocusPolicy(Qt::StrongFocus);
   BindButton(model, button, std::move(onClick));
-  buttons_.emplace_back(&model, button);
+  buttons_.Add(model, button);
   return button;
 }
 
-QToolButton* MainWindowView::Button(const kelvo::Button& model) const {
-  for (const auto& [m, button] : buttons_) {
-    if (m == &model) return button;
-  }
-  return nullptr;
-}
+QToolButton* MainWindowView::Button(const kelvo::Button& model) const { return buttons_.Find(model); }
 
 QWidget* MainWindowView::BuildToolBar() {
   auto* panel = new QFrame(this);
@@ -158,7 +153,7 @@ QWidget* MainWindowView::BuildToolBar() {
   auto* showPanel = new QToolButton(options);
   showPanel->setFixedSize(29, 18);
   BindButton(w.btShowPanel, showPanel, [&w] { w.btShowPanelClick(); });
-  buttons_.emplace_back(&w.btShowPanel, showPanel);
+  buttons_.Add(w.btShowPanel, showPanel);
   optionRow->addWidget(showPanel);
   column->addWidget(options);
   return panel;

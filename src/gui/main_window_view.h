@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include "gui/button_registry.h"
 #include "gui/job_grid_view.h"
 #include "joblist/main_window.h"
 
@@ -54,7 +55,7 @@ class MainWindowView : public QWidget {
   void TakeGridHeight();
 
   TfmMain& window_;
-  std::vector<std::pair<const kelvo::Button*, QToolButton*>> buttons_;
+  ButtonRegistry buttons_;
   QCheckBox* shutDown_ = nullptr;
   QCheckBox* idle_ = nullptr;
   JobGridView* grid_ = nullptr;

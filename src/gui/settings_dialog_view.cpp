@@ -112,16 +112,11 @@ QToolButton* SettingsDialogView::MakeButton(kelvo::Button& model, QIcon icon, in
   button->setFixedSize(size, size);
   TfmSettings& d = dialog_;
   BindButton(model, button, [&d, handler] { (d.*handler)(); });
-  buttons_.emplace_back(&model, button);
+  buttons_.Add(model, button);
   return button;
 }
 
-QToolButton* SettingsDialogView::Button(const kelvo::Button& model) const {
-  for (const auto& [m, button] : buttons_) {
-    if (m == &model) return button;
-  }
-  return nullptr;
-}
+QToolButton* SettingsDialogView::Button(const kelvo::Button& model) const { return buttons_.Find(model); }
 
 ModalResult SettingsDialogView::Run() {
   if (QWidget* over = parentWidget()) {

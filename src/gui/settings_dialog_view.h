@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "gui/button_registry.h"
 #include "platform/desktop.h"
 #include "settings/settings_dialog.h"
 
@@ -49,7 +50,7 @@ class SettingsDialogView : public QDialog {
   std::vector<QRadioButton*> places_;
   QLineEdit* folder_ = nullptr;
   QToolButton* browse_ = nullptr;
-  std::vector<std::pair<const kelvo::Button*, QToolButton*>> buttons_;
+  ButtonRegistry buttons_;
 };
 
 }  // namespace kelvo

@@ -5,22 +5,13 @@
 
 #include "audio/wave_out.h"
 #include "support/temp_dir.h"
+#include "le_bytes.h"
 #include "synthetic_source.h"
 
 namespace kelvo::test {
 namespace {
 
 using Events = std::vector<std::string>;
-
-uint32_t Le32(const std::string& bytes, size_t at) {
-  return GetLE32(reinterpret_cast<const uint8_t*>(bytes.data() + at));
-}
-
-std::string Le32Bytes(uint32_t value) {
-  uint8_t field[4];
-  PutLE32(field, value);
-  return std::string(reinterpret_cast<char*>(field), 4);
-}
 
 class WaveOutAppendTest : public ::testing::Test {
  protected:

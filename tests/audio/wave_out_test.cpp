@@ -9,20 +9,11 @@
 
 #include "capabilities.h"
 #include "support/temp_dir.h"
+#include "le_bytes.h"
 #include "synthetic_source.h"
 
 namespace kelvo::test {
 namespace {
-
-uint32_t Le32(const std::string& bytes, size_t at) {
-  return GetLE32(reinterpret_cast<const uint8_t*>(bytes.data() + at));
-}
-
-std::string Le32Bytes(uint32_t value) {
-  uint8_t field[4];
-  PutLE32(field, value);
-  return std::string(reinterpret_cast<char*>(field), 4);
-}
 
 // The 44-byte header of a 16-bit stereo 44.1 kHz file with s bytes of samples.
 std::string Cd16Header(uint32_t s) {
