@@ -6,7 +6,7 @@
 
 #include <thread>
 
-#include "ape_fixture.h"
+#include "support/ape_fixture.h"
 #include "mac_library.h"
 
 namespace kelvo::test {

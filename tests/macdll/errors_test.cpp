@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "ape_fixture.h"
+#include "support/ape_fixture.h"
 #include "mac_library.h"
 #include "stderr_capture.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "mac_library.h"
-#include "quiet_process.h"
+#include "support/quiet_process.h"
 #include "support/temp_dir.h"
 
 namespace kelvo::test {

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "ape_fixture.h"
+#include "support/ape_fixture.h"
 #include "mac_library.h"
 
 namespace kelvo::test {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "ape_fixture.h"
+#include "support/ape_fixture.h"
 #include "mac_library.h"
 
 namespace kelvo::test {

@@ -1,4 +1,4 @@
-#include "quiet_process.h"
+#include "support/quiet_process.h"
 
 #include <fcntl.h>
 #include <spawn.h>

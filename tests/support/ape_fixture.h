@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "pcm_fixture.h"
+#include "support/pcm_fixture.h"
 #include "support/temp_dir.h"
 
 namespace kelvo::test {
@@ -19,10 +19,9 @@ namespace kelvo::test {
 std::string MissingEncoder();
 
 // Skips the running test when the encoder is missing.
-#define SKIP_WITHOUT_JMAC()                                    \
-  do {                                                         \
-    if (std::string why = MissingEncoder(); !why.empty())      \
-      GTEST_SKIP() << why;                                     \
+#define SKIP_WITHOUT_JMAC()                                                    \
+  do {                                                                         \
+    if (std::string why = MissingEncoder(); !why.empty()) GTEST_SKIP() << why; \
   } while (false)
 
 struct ApeFixture {
@@ -37,6 +36,11 @@ struct ApeFixture {
 // output when it did not.
 ApeFixture MakeApe(const TempDir& dir, const std::string& name, const PcmFormat& format, int64_t blocks,
                    int level = 2000, Signal signal = Signal::kMusic);
+
+// Encodes the PCM (in the format) at the level into dir/name; throws like
+// MakeApe. Returns the path.
+std::string EncodeApe(const TempDir& dir, const std::string& name, const PcmFormat& format, const std::string& pcm,
+                      int level = 2000);
 
 // FFmpeg's decode of the file as raw PCM of the given width (8, 16, 24).
 std::string FfmpegDecode(const TempDir& dir, const std::string& ape_path, int bits);

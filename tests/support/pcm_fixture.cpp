@@ -1,4 +1,4 @@
-#include "pcm_fixture.h"
+#include "support/pcm_fixture.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,7 +8,7 @@
 namespace kelvo::test {
 
 struct PcmFormat {
-  int bits = 16;  // 8 (unsigned), 16 or 24 (signed)
+  int bits = 16;  // 8 (unsigned), 16, 24 or 32 (signed)
   int channels = 2;
   int sample_rate = 44100;
 

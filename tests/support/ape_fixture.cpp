@@ -1,8 +1,8 @@
-#include "ape_fixture.h"
+#include "support/ape_fixture.h"
 
 #include <stdexcept>
 
-#include "quiet_process.h"
+#include "support/quiet_process.h"
 
 namespace kelvo::test {
 
@@ -16,13 +16,20 @@ std::string MissingEncoder() {
 
 ApeFixture MakeApe(const TempDir& dir, const std::string& name, const PcmFormat& format, int64_t blocks, int level,
                    Signal signal) {
-  ApeFixture fixture{format, SynthesisePcm(format, blocks, signal), dir / name};
-  std::string wav = dir.Write(name + ".wav", WavFile(format, fixture.pcm));
-  std::string log = dir / (name + ".jmac.log");
-  int status = RunQuiet({"jmac", "c" + std::to_string(level / 1000), wav, fixture.path}, log);
-  if (status != 0 || ReadFile(fixture.path).empty())
-    throw std::runtime_error("jmac could not encode " + name + ": " + ReadFile(log));
+  ApeFixture fixture{format, SynthesisePcm(format, blocks, signal), ""};
+  fixture.path = EncodeApe(dir, name, format, fixture.pcm, level);
   return fixture;
+}
+
+std::string EncodeApe(const TempDir& dir, const std::string& name, const PcmFormat& format, const std::string& pcm,
+                      int level) {
+  std::string path = dir / name;
+  std::string wav = dir.Write(name + ".wav", WavFile(format, pcm));
+  std::string log = dir / (name + ".jmac.log");
+  int status = RunQuiet({"jmac", "c" + std::to_string(level / 1000), wav, path}, log);
+  if (status != 0 || ReadFile(path).empty())
+    throw std::runtime_error("jmac could not encode " + name + ": " + ReadFile(log));
+  return path;
 }
 
 std::string FfmpegDecode(const TempDir& dir, const std::string& ape_path, int bits) {

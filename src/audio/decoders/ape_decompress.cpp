@@ -1,0 +1,77 @@
+#include "audio/decoders/ape_decompress.h"
+
+#include <vector>
+
+#include "audio/au_exception.h"
+#include "audio/decoders/decoder_library.h"
+#include "audio/decoders/library_names.h"
+#include "audio/decoders/mac_error_text.h"
+
+namespace kelvo {
+
+namespace {
+
+TDecoderLibrary& MacDll() {
+  static auto* library = new TDecoderLibrary(kMacLibraryNames,
+                                             {MACDLL_SYMBOL_CREATE_W, MACDLL_SYMBOL_GET_DATA, MACDLL_SYMBOL_SEEK,
+                                              MACDLL_SYMBOL_GET_INFO, MACDLL_SYMBOL_DESTROY, MACDLL_SYMBOL_GET_ID3_TAG},
+                                             true);
+  return *library;
+}
+
+template <typename Function>
+void Take(Function& function, void* entry) {
+  function = reinterpret_cast<Function>(entry);
+}
+
+}  // namespace
+
+EAPEException::EAPEException(int32_t code) : std::runtime_error("MACDll error: " + MACErrorText(code)) {}
+
+TMacLibrary BindMacDll() {
+  std::vector<void*> entries;
+  std::string missing;
+  TDecoderLibrary& library = MacDll();
+  switch (library.Load(entries, missing)) {
+    case TDecoderLibrary::TLoad::NotFound:
+      throw EAuException(std::string(library.FileName()) + " library could not be loaded.");
+    case TDecoderLibrary::TLoad::FunctionMissing:
+      throw EAuException("Function \"" + missing + "\" not found in " + std::string(library.FileName()) + " library!");
+    case TDecoderLibrary::TLoad::Loaded:
+      break;
+  }
+  TMacLibrary mac;
+  Take(mac.CreateW, entries[0]);
+  Take(mac.GetData, entries[1]);
+  Take(mac.Seek, entries[2]);
+  Take(mac.GetInfo, entries[3]);
+  Take(mac.Destroy, entries[4]);
+  Take(mac.GetID3Tag, entries[5]);
+  return mac;
+}
+
+TAPEDecompress::TAPEDecompress(const TMacLibrary& library, std::u16string fileName)
+    : library_(library), SourceFileName(std::move(fileName)) {
+  FHandle = library_.CreateW(SourceFileName.c_str(), &FErrorCode);
+  if (FErrorCode != 0) {
+    // The destructor does not run for an object that failed to be made.
+    if (FHandle) library_.Destroy(FHandle);
+    throw EAPEException(FErrorCode);
+  }
+}
+
+TAPEDecompress::~TAPEDecompress() {
+  if (FHandle) library_.Destroy(FHandle);
+}
+
+int32_t TAPEDecompress::GetData(char* buffer, int32_t blocks, int32_t* retrieved) {
+  return library_.GetData(FHandle, buffer, blocks, retrieved);
+}
+
+int32_t TAPEDecompress::GetInfo(int32_t item, int32_t param1, int32_t param2) {
+  return library_.GetInfo(FHandle, item, param1, param2);
+}
+
+int32_t TAPEDecompress::Seek(int32_t block) { return library_.Seek(FHandle, block); }
+
+}  // namespace kelvo

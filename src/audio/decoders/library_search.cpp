@@ -1,0 +1,44 @@
+#include "audio/decoders/library_search.h"
+
+#include <atomic>
+#include <mutex>
+
+#include "platform/paths.h"
+#include "platform/shared_library.h"
+
+namespace kelvo {
+
+namespace {
+
+std::mutex& SearchLock() {
+  static auto* lock = new std::mutex;
+  return *lock;
+}
+
+TLibrarySearch& Override() {
+  static auto* search = new TLibrarySearch;
+  return *search;
+}
+
+std::atomic<uint64_t> generation{0};
+
+}  // namespace
+
+void SetLibrarySearch(TLibrarySearch search) {
+  std::lock_guard lock(SearchLock());
+  Override() = std::move(search);
+  ++generation;
+}
+
+std::string SearchLibrary(const std::string& fileName) {
+  TLibrarySearch search;
+  {
+    std::lock_guard lock(SearchLock());
+    search = Override();
+  }
+  return search ? search(fileName) : LocateLibrary(ProgramFolder(), fileName);
+}
+
+uint64_t LibrarySearchGeneration() { return generation; }
+
+}  // namespace kelvo

@@ -1,0 +1,129 @@
+#include "audio/decoders/wavpack_decoder.h"
+
+#include <vector>
+
+#include "audio/au_exception.h"
+#include "audio/decoders/decoder_library.h"
+#include "audio/decoders/library_names.h"
+#include "audio/decoders/wavpack_stream_reader.h"
+
+namespace kelvo {
+
+namespace {
+
+TDecoderLibrary& LibWavpack() {
+  static auto* library =
+      new TDecoderLibrary(kWavpackLibraryNames,
+                          {"WavpackOpenFileInputEx", "WavpackGetMode", "WavpackGetNumChannels", "WavpackGetSampleRate",
+                           "WavpackGetBitsPerSample", "WavpackGetNumSamples", "WavpackGetTagItem",
+                           "WavpackUnpackSamples", "WavpackSeekSample", "WavpackGetNumErrors", "WavpackCloseFile"},
+                          false);
+  return *library;
+}
+
+template <typename Function>
+void Take(Function& function, void* entry) {
+  function = reinterpret_cast<Function>(entry);
+}
+
+std::string LibraryName() { return std::string(LibWavpack().FileName()); }
+
+}  // namespace
+
+TWavpackLibrary BindWavpack() {
+  std::vector<void*> entries;
+  std::string missing;
+  if (LibWavpack().Load(entries, missing) != TDecoderLibrary::TLoad::Loaded) {
+    throw EAuException(LibraryName() + " library could not be loaded");
+  }
+  TWavpackLibrary wavpack;
+  wavpack.loaded = true;
+  Take(wavpack.OpenFileInputEx, entries[0]);
+  Take(wavpack.GetMode, entries[1]);
+  Take(wavpack.GetNumChannels, entries[2]);
+  Take(wavpack.GetSampleRate, entries[3]);
+  Take(wavpack.GetBitsPerSample, entries[4]);
+  Take(wavpack.GetNumSamples, entries[5]);
+  Take(wavpack.GetTagItem, entries[6]);
+  Take(wavpack.UnpackSamples, entries[7]);
+  Take(wavpack.SeekSample, entries[8]);
+  Take(wavpack.GetNumErrors, entries[9]);
+  Take(wavpack.CloseFile, entries[10]);
+  return wavpack;
+}
+
+void CheckWavpackFunction(const TWavpackLibrary& library, const void* entry, const char* name) {
+  if (!library.loaded) throw EWavpackException("WavPack library \"" + LibraryName() + "\" not loaded!");
+  if (!entry) throw EWavpackException(std::string("Function \"") + name + "\" not found in WavPack library!");
+}
+
+namespace {
+
+// The entry point, once CheckWavpackFunction has passed it.
+template <typename Function>
+Function Checked(const TWavpackLibrary& library, Function entry, const char* name) {
+  CheckWavpackFunction(library, reinterpret_cast<const void*>(entry), name);
+  return entry;
+}
+
+}  // namespace
+
+TWavpackDecoder::TWavpackDecoder(const TWavpackLibrary& library, TStream* stream, TStream* correctionStream, int flags,
+                                 int normOffset)
+    : library_(library) {
+  if (!stream) throw EWavpackException("AStream is nil!");
+  auto open = Checked(library_, library_.OpenFileInputEx, "WavpackOpenFileInputEx");
+  Stream = stream;
+  CorrectionStream = correctionStream;
+  char error[256] = {};
+  Context = open(WavpackReaderTable(), Stream, CorrectionStream, error, flags, normOffset);
+  if (!Context) {
+    error[sizeof error - 1] = '\0';
+    throw EWavpackException(std::string("Unable to open WavPack-stream! Error: \"") + error + "\"");
+  }
+}
+
+TWavpackDecoder::~TWavpackDecoder() {
+  if (Context && library_.CloseFile) library_.CloseFile(Context);
+}
+
+int TWavpackDecoder::Mode() const { return Checked(library_, library_.GetMode, "WavpackGetMode")(Context); }
+
+int TWavpackDecoder::NumChannels() const {
+  return Checked(library_, library_.GetNumChannels, "WavpackGetNumChannels")(Context);
+}
+
+uint32_t TWavpackDecoder::SampleRate() const {
+  return Checked(library_, library_.GetSampleRate, "WavpackGetSampleRate")(Context);
+}
+
+int TWavpackDecoder::BitsPerSample() const {
+  return Checked(library_, library_.GetBitsPerSample, "WavpackGetBitsPerSample")(Context);
+}
+
+uint32_t TWavpackDecoder::NumSamples() const {
+  return Checked(library_, library_.GetNumSamples, "WavpackGetNumSamples")(Context);
+}
+
+std::string TWavpackDecoder::TagItem(const char* name) const {
+  const int length = Checked(library_, library_.GetTagItem, "WavpackGetTagItem")(Context, name, nullptr, 0);
+  if (length < 1) return {};
+  std::string value(static_cast<size_t>(length) + 1, '\0');
+  Checked(library_, library_.GetTagItem, "WavpackGetTagItem")(Context, name, value.data(), length + 1);
+  value.resize(static_cast<size_t>(length));
+  return value;
+}
+
+uint32_t TWavpackDecoder::UnpackSamples(int32_t* buffer, uint32_t frames) {
+  return Checked(library_, library_.UnpackSamples, "WavpackUnpackSamples")(Context, buffer, frames);
+}
+
+int TWavpackDecoder::NumErrors() const {
+  return Checked(library_, library_.GetNumErrors, "WavpackGetNumErrors")(Context);
+}
+
+bool TWavpackDecoder::SeekSample(uint32_t sample) {
+  return Checked(library_, library_.SeekSample, "WavpackSeekSample")(Context, sample) != 0;
+}
+
+}  // namespace kelvo

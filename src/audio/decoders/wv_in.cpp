@@ -1,0 +1,148 @@
+#include "audio/decoders/wv_in.h"
+
+#include <mutex>
+#include <string>
+
+#include "audio/au_exception.h"
+#include "audio/decoders/wavpack_narrowing.h"
+#include "platform/paths.h"
+
+namespace kelvo {
+
+namespace {
+
+constexpr uint32_t kUnknownSamples = 0xFFFFFFFF;
+
+}  // namespace
+
+TWVIn::~TWVIn() { ShutDown(); }
+
+void TWVIn::OpenSource() {
+  TWavpackLibrary wavpack = BindWavpack();
+  std::lock_guard lock(FOpenLock);
+  if (FOpenCount != 0) return;
+  FSourceValid = false;
+  // What a read that was aborted left open.
+  Release();
+  try {
+    Open(wavpack);
+  } catch (...) {
+    Release();
+    throw;
+  }
+  FOpenCount = FOpenCount + 1;
+}
+
+void TWVIn::Open(const TWavpackLibrary& wavpack) {
+  if (!FStreamAssigned) {
+    std::string name = WideFileName();
+    if (name.empty()) throw EAuException("File name is not assigned");
+    ownStream_ = std::make_unique<TAuFileStream>(name, kFileReadDenyWrite);
+  }
+  OpenCorrectionFile();
+  correctionUsed_ = FCorrectionStream != nullptr;
+  const int flags = kWavpackOpenTags | (FCorrectionStream ? kWavpackOpenCorrection : 0);
+  FDecoder = std::make_unique<TWavpackDecoder>(wavpack, FStreamAssigned ? FStream : ownStream_.get(),
+                                               FCorrectionStream.get(), flags, 0);
+  FSourceValid = true;
+  FSeekable = true;
+  ReadFormat();
+  ReadTags();
+  errorsSeen_ = FDecoder->NumErrors();
+}
+
+void TWVIn::OpenCorrectionFile() {
+  const std::string name = WideFileName();
+  if (name.empty()) return;
+  try {
+    FCorrectionStream = std::make_unique<TAuFileStream>(ChangeExtension(name, ".wvc"), kFileReadDenyWrite);
+  } catch (...) {
+    // Decoding goes on without it.
+  }
+}
+
+void TWVIn::ReadFormat() {
+  FBitsPerSample = static_cast<uint32_t>(FDecoder->BitsPerSample());
+  FSampleRate = FDecoder->SampleRate();
+  FChannels = static_cast<uint32_t>(FDecoder->NumChannels());
+  const uint32_t samples = FDecoder->NumSamples();
+  FSampleCount = samples;
+  FPosition = 0;
+  width_ = (FBitsPerSample + 7) / 8;
+  if (FBitsPerSample == 0 || FBitsPerSample % 8 != 0 || FBitsPerSample > 32) {
+    throw EAuException("WavPack files of " + std::to_string(FBitsPerSample) +
+                       " bits per sample are not supported (only whole bytes: 8, 16, 24 and 32 bits)");
+  }
+  if (FChannels == 0 || FSampleRate == 0) throw EAuException("Not a valid WavPack file: " + WideFileName());
+  FSize = samples == kUnknownSamples ? -1 : int64_t{samples} * width_ * FChannels;
+}
+
+void TWVIn::ReadTags() {
+  const int mode = FDecoder->Mode();
+  floatSamples_ = (mode & MODE_FLOAT) != 0;
+  FId3v1Tags.Clear();
+  FAPEv2Tags.Clear();
+  if (!(mode & MODE_VALID_TAG)) return;
+  TTagContainer& tags = (mode & MODE_APETAG) ? static_cast<TTagContainer&>(FAPEv2Tags) : FId3v1Tags;
+  for (const std::string& field : tags.FieldNames()) tags.SetField(field, FDecoder->TagItem(field.c_str()));
+}
+
+void TWVIn::Release() {
+  FDecoder.reset();
+  if (FStreamAssigned && FStream) FStream->Seek(0, TSeekOrigin::soBeginning);
+  ownStream_.reset();
+  FCorrectionStream.reset();
+  FSampleBuffer = {};
+}
+
+void TWVIn::CloseSource() {
+  std::lock_guard lock(FOpenLock);
+  if (FOpenCount <= 0) return;
+  FOpenCount = FOpenCount - 1;
+  if (FOpenCount == 0) Release();
+}
+
+void TWVIn::DoReadData(const uint8_t*& Buffer, uint32_t& Bytes) {
+  if (!FBusy) throw EAuException("The Stream is not opened");
+  if (Bytes == 0) return;
+  const int64_t size = FSize;
+  const int64_t left = size - FPosition;
+  if (size >= 0 && left < Bytes) Bytes = static_cast<uint32_t>(left < 0 ? 0 : left);
+  const uint32_t align = FChannels * width_;
+  const uint32_t frames = Bytes / align;
+  Bytes = frames * align;
+  if (frames == 0) {
+    Buffer = nullptr;
+    return;
+  }
+  const size_t values = size_t{frames} * FChannels;
+  if (FSampleBuffer.size() < values) FSampleBuffer.resize(values);
+  const uint32_t got = FDecoder->UnpackSamples(FSampleBuffer.data(), frames);
+  // The library fills a damaged block with silence and counts it; the run
+  // must not pass for good.
+  if (FDecoder->NumErrors() != errorsSeen_) throw EAuException("WavPack file damaged: " + WideFileName());
+  if (got == 0) {
+    if (size >= 0 && FPosition < size) {
+      throw EAuException("The WavPack file ends before its last sample: " + WideFileName());
+    }
+    Buffer = nullptr;
+    Bytes = 0;
+    return;
+  }
+  if (got < frames) Bytes = got * align;
+  auto* data = reinterpret_cast<uint8_t*>(FSampleBuffer.data());
+  const uint64_t count = uint64_t{got} * FChannels;
+  if (floatSamples_) {
+    NarrowFloatSamples(data, count, width_);
+  } else {
+    NarrowIntegerSamples(data, count, width_);
+  }
+  Buffer = data;
+}
+
+bool TWVIn::DoSeek(int64_t& SampleNum) {
+  if (!FDecoder) return false;
+  return FDecoder->SeekSample(static_cast<uint32_t>(SampleNum));
+}
+
+}  // namespace kelvo
