@@ -1,5 +1,9 @@
 #include "joblist/main_window.h"
 
+#include "audio/decoders/flac_in.h"
+#include "audio/decoders/mac_in.h"
+#include "audio/decoders/wv_in.h"
+
 namespace kelvo {
 
 namespace {
@@ -39,6 +43,15 @@ TfmMain::TfmMain(Desktop& desktop, StartInfo start) : desktop_(desktop), start_(
   ShowSelectedCount();
   ShowDoneCount(0);
 
+  auto flac = std::make_unique<TFLACIn>();
+  flac->SetCheckMD5Signature(false);
+  FLACIn = std::move(flac);
+  MACIn = std::make_unique<TMACIn>();
+  WVin = std::make_unique<TWVIn>();
+  for (TAuFileIn* decoder : {MACIn.get(), FLACIn.get(), WVin.get()}) {
+    decoder->SetLoop(false);
+    decoder->SetEndSample(-1);
+  }
   WaveOut = std::make_unique<TWaveOut>();
   WaveOut->SetOnProgress([this](TComponent*) { WaveOutProgress(); });
   WaveOut->SetOnDone([this](TComponent*) { WaveOutDone(); });
