@@ -28,6 +28,7 @@ void TWVIn::OpenSource() {
     Open(wavpack);
   } catch (...) {
     Release();
+    FSourceValid = false;
     throw;
   }
   FOpenCount = FOpenCount + 1;
@@ -142,7 +143,10 @@ void TWVIn::DoReadData(const uint8_t*& Buffer, uint32_t& Bytes) {
 
 bool TWVIn::DoSeek(int64_t& SampleNum) {
   if (!FDecoder) return false;
-  return FDecoder->SeekSample(static_cast<uint32_t>(SampleNum));
+  const bool sought = FDecoder->SeekSample(static_cast<uint32_t>(SampleNum));
+  // Blocks the library passed over on the way are not part of the data.
+  errorsSeen_ = FDecoder->NumErrors();
+  return sought;
 }
 
 }  // namespace kelvo
