@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -49,9 +48,10 @@ class BatchTest : public ::testing::Test {
   // The process log with each stamp replaced by "[T]".
   std::vector<std::string> LogLines() const {
     std::vector<std::string> lines;
-    std::regex stamp(R"(^\[[^\]]*\])");
-    for (const auto& line : SplitLines(ReadFile(program / "KelvoTestGUILog.txt"))) {
-      lines.push_back(std::regex_replace(line, stamp, "[T]"));
+    for (std::string line : SplitLines(ReadFile(program / "KelvoTestGUILog.txt"))) {
+      size_t close = line.find(']');
+      if (line.rfind("[", 0) == 0 && close != std::string::npos) line.replace(0, close + 1, "[T]");
+      lines.push_back(line);
     }
     return lines;
   }

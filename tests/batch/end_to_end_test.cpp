@@ -1,0 +1,175 @@
+// Whole batches through the real decoders and the real verifier, against a
+// database served on loopback.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+#include "batch/batch_fixture.h"
+#include "support/album_fixture.h"
+#include "support/loopback_server.h"
+
+namespace kelvo {
+namespace {
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+using test::ImageKind;
+
+class EndToEnd : public test::BatchTest {
+ protected:
+  EndToEnd() {
+    fs::copy_file(test::BuiltArcue(), program / "arcue", fs::copy_options::overwrite_existing);
+    ::setenv("KELVO_AR_URL", (server.url() + "/accuraterip").c_str(), 1);
+    ::setenv("KELVO_AR_CACHE", cache.path().c_str(), 1);
+    ::setenv("KELVO_AR_TIMEOUT_MS", "3000", 1);
+  }
+  ~EndToEnd() override {
+    for (auto name : {"KELVO_AR_URL", "KELVO_AR_CACHE", "KELVO_AR_TIMEOUT_MS"}) ::unsetenv(name);
+  }
+
+  // An album served by the database; its files are remembered to check
+  // that the batch left them alone.
+  test::AlbumFiles Served(const std::string& folder, ImageKind kind, uint32_t sectors) {
+    test::AlbumFiles album = test::MakeAlbum(music, folder, kind, sectors, sectors);
+    test::LoopbackServer::Reply reply;
+    reply.body = album.entry.body;
+    server.Set("/accuraterip/" + album.entry.path, reply);
+    Remember(album.sheet);
+    Remember(album.image);
+    if (kind == ImageKind::WavPackHybrid) Remember(album.image + "c");
+    return album;
+  }
+  void Remember(const std::string& path) { kept[path] = test::ReadFile(path); }
+
+  std::vector<std::string> Leftovers() const {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(music.path())) {
+      if (entry.path().filename().string().rfind("KelvoTMP", 0) == 0) found.push_back(entry.path());
+    }
+    return found;
+  }
+
+  test::TempDir cache;
+  test::LoopbackServer server;
+  std::map<std::string, std::string> kept;
+};
+
+// The stage lines of the process log, without the stamps' times.
+Lines Stages(const Lines& log) {
+  Lines stages;
+  for (const auto& line : log) {
+    if (line.rfind("[T]", 0) == 0 || line.rfind("File: ", 0) == 0) stages.push_back(line);
+  }
+  return stages;
+}
+
+TEST_F(EndToEnd, EveryImageKindChecksAccurate) {
+  struct Row {
+    test::AlbumFiles album;
+    const char* unpacking;
+  };
+  std::vector<Row> rows = {
+      {Served("Flac", ImageKind::Flac, 400), "[.flac] -> [.wav]: OK"},
+      {Served("WavPack", ImageKind::WavPack, 410), "[.wv] -> [.wav]: OK"},
+      {Served("Hybrid", ImageKind::WavPackHybrid, 420), "[.wv] -> [.wav]: OK"},
+      {Served("Monkey", ImageKind::Ape, 430), "[.ape] -> [.wav]: OK"},
+      {Served("Plain", ImageKind::Wav, 440), ".wav -> OK"},
+  };
+  // Two albums lose a file between adding and their turn: the image, and
+  // the sheet itself.
+  test::AlbumFiles imageGone = Served("ImageGone", ImageKind::Ape, 445);
+  test::AlbumFiles vanishing = Served("Vanishing", ImageKind::Flac, 450);
+  for (const auto& row : rows) Add(row.album.sheet);
+  Add(imageGone.sheet);
+  Add(vanishing.sheet);
+  for (const std::string& gone : {imageGone.image, vanishing.sheet}) {
+    ::unlink(gone.c_str());
+    kept.erase(gone);
+  }
+  std::string noImage = imageGone.sheet;
+  window.btCheckClick();
+
+  for (size_t i = 0; i < rows.size(); ++i) {
+    int row = static_cast<int>(i) + 1;
+    SCOPED_TRACE(rows[i].album.image);
+    EXPECT_EQ(Cell(kColImage, row), "Name -> OK");
+    EXPECT_EQ(Cell(kColUnpack, row), rows[i].unpacking);
+    EXPECT_EQ(Color(kColUnpack, row), CellColor::Aqua);
+    EXPECT_EQ(Cell(kColTest, row), "Done");
+    EXPECT_EQ(Color(kColTest, row), CellColor::Aqua);
+    const std::string& report = Cell(kColLog, row);
+    EXPECT_EQ(report.substr(0, report.find("\r\n")), rows[i].album.image);
+    EXPECT_NE(report.find("\r\nResult ->> All 2 tracks are accurate\r\n"), std::string::npos) << report;
+    std::string reportFile = fs::path(rows[i].album.image).replace_extension(".txt").string();
+    reportFile.insert(reportFile.rfind('/') + 1, "~");
+    EXPECT_EQ(test::ReadFile(reportFile), report);
+  }
+  EXPECT_EQ(Cell(kColImage, 6), "Error!");
+  EXPECT_EQ(Cell(kColImage, 7), "Error!");
+  EXPECT_EQ(Color(kColImage, 7), CellColor::Yellow);
+  EXPECT_EQ(window.SBGrid.PanelText(0), "Selected: 0");
+  EXPECT_EQ(window.SBGrid.PanelText(1), "Done: 7");
+  EXPECT_EQ(window.PB.Position(), 100);
+  EXPECT_TRUE(Leftovers().empty());
+  for (const auto& [path, bytes] : kept) EXPECT_EQ(test::ReadFile(path), bytes) << path;
+
+  Lines stages = Stages(LogLines());
+  Lines packed = {"[T] Unpacker -> begin unpacking", "[T] Unpacker -> unpacking done", "[T] KelvoTest -> run arcue",
+                  "[T] RunConsole -> run arcue", "[T] RunConsole -> arcue / done"};
+  Lines expected = {"[T]  Start operation"};
+  for (const auto& row : rows) {
+    expected.push_back("File: " + row.album.sheet);
+    bool wav = std::string(row.unpacking) == ".wav -> OK";
+    expected.insert(expected.end(), packed.begin() + (wav ? 2 : 0), packed.end());
+  }
+  expected.push_back("File: " + noImage);
+  expected.push_back("[T] Unpacker -> error unpacking. File not found:");
+  expected.push_back("File: " + vanishing.sheet);
+  expected.push_back("[T] MainProc -> CUE-file not found:");
+  expected.push_back("[T]MainProc -> All operations done");
+  EXPECT_EQ(stages, expected);
+}
+
+TEST_F(EndToEnd, OneReportFileOverThreeRowsAndASecondBatchReplacesIt) {
+  settings.rgPlaceLog.SetItemIndex(1);
+  settings.LogDirName.SetText(music.MakeDir("reports"));
+  for (auto [name, kind, sectors] : {std::tuple{"One", ImageKind::Flac, 300}, {"Two", ImageKind::Ape, 310},
+                                     {"Three", ImageKind::Wav, 320}}) {
+    Add(Served(name, kind, sectors).sheet);
+  }
+  window.btCheckClick();
+  std::string expected;
+  for (int row = 1; row <= 3; ++row) expected += "\r\n\r\n->> " + Cell(kColLog, row);
+  std::string report = test::ReadFile(music / "reports/KelvoTestLog.txt");
+  EXPECT_EQ(report, expected);
+  EXPECT_EQ(std::count(report.begin(), report.end(), '\t'), 0);
+  EXPECT_NE(report.find(" ->> "), std::string::npos);
+
+  window.SG.WriteCheckBox(kColCheck, 2, true);
+  window.SelectedCount = 1;
+  window.btCheckClick();
+  EXPECT_EQ(test::ReadFile(music / "reports/KelvoTestLog.txt"), "\r\n\r\n->> " + Cell(kColLog, 2));
+  EXPECT_TRUE(Leftovers().empty());
+}
+
+TEST_F(EndToEnd, StopWhileARealImageUnpacks) {
+  Add(Served("Long", ImageKind::Flac, 20000).sheet);
+  Add(Served("Next", ImageKind::Wav, 300).sheet);
+  loop.SetHook([&] {
+    if (Cell(kColUnpack, 1).rfind("[.flac] -> [.wav]: ", 0) == 0 && !window.StopPressed) window.btStopClick();
+  });
+  window.btCheckClick();
+  EXPECT_EQ(Cell(kColUnpack, 1), "Stop");
+  EXPECT_EQ(Cell(kColTest, 1), "Stop");
+  EXPECT_EQ(Cell(kColUnpack, 2), "");
+  EXPECT_TRUE(Leftovers().empty());
+  EXPECT_EQ(LogLines().back(), "[T] MainProc -> canceled by user");
+}
+
+}  // namespace
+}  // namespace kelvo
