@@ -52,6 +52,14 @@ void KelvoBatchTest::Serve(const std::string& sheetOfWav) {
   server.Set("/accuraterip/" + entry.path, reply);
 }
 
+std::string KelvoBatchTest::ServedAlbum(const std::string& folder, ImageKind kind, uint32_t sectors) {
+  AlbumFiles album = MakeAlbum(music, folder, kind, sectors, sectors);
+  LoopbackServer::Reply reply;
+  reply.body = album.entry.body;
+  server.Set("/accuraterip/" + album.entry.path, reply);
+  return album.sheet;
+}
+
 int KelvoBatchTest::Start(const std::vector<std::string>& args) {
   std::vector<std::string> argv = {program / "kelvo-batch"};
   argv.insert(argv.end(), args.begin(), args.end());

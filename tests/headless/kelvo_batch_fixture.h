@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/album_fixture.h"
 #include "support/loopback_server.h"
 #include "support/temp_dir.h"
 
@@ -27,6 +28,8 @@ class KelvoBatchTest : public ::testing::Test {
   std::string WavAlbum(const std::string& folder, uint32_t sectors, uint32_t seed, bool served);
   // Serves the database entry of a sheet whose image is a WAV file.
   void Serve(const std::string& sheetOfWav);
+  // An album of any image kind, served as accurate; returns its sheet.
+  std::string ServedAlbum(const std::string& folder, ImageKind kind, uint32_t sectors);
 
   // Starts kelvo-batch with the arguments; returns its process id.
   int Start(const std::vector<std::string>& args);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -38,6 +41,52 @@ TEST_F(KelvoBatch, WavAlbumsAgainstTheLoopbackDatabase) {
   EXPECT_TRUE(TemporaryFiles().empty());
   EXPECT_NE(test::ReadFile(program / "KelvoTestGUILog.txt").find("MainProc -> All operations done"),
             std::string::npos);
+}
+
+TEST_F(KelvoBatch, EveryImageKindAndTwoBrokenAlbums) {
+  using test::ImageKind;
+  Lines accurate = {ServedAlbum("Flac", ImageKind::Flac, 300), ServedAlbum("Monkey", ImageKind::Ape, 310),
+                    ServedAlbum("WavPack", ImageKind::WavPackHybrid, 320), ServedAlbum("Plain", ImageKind::Wav, 330)};
+  std::string broken = music.Write("Broken/Broken.cue", "FILE \"a.flac\" WAVE\r\nFILE \"b.flac\" WAVE\r\n");
+  std::string noImage = music.Write("NoImage/NoImage.cue", "FILE \"NoImage.ape\" WAVE\r\n  TRACK 01 AUDIO\r\n");
+
+  test::BatchRun run = Run({music.path()});
+  EXPECT_EQ(run.status, 1) << run.err;
+  ASSERT_EQ(run.lines.size(), 7u) << run.out;
+  Lines head(run.lines.begin(), run.lines.begin() + 2);
+  std::sort(head.begin(), head.end());
+  EXPECT_EQ(head, (Lines{broken + "\tError!\t\t\t", noImage + "\tError!\t\t\t"}));
+  Lines rows(run.lines.begin() + 2, run.lines.begin() + 6);
+  std::sort(rows.begin(), rows.end());
+  std::sort(accurate.begin(), accurate.end());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    std::string ext = accurate[i].find("Flac") != std::string::npos     ? "[.flac] -> [.wav]: OK"
+                      : accurate[i].find("Monkey") != std::string::npos ? "[.ape] -> [.wav]: OK"
+                      : accurate[i].find("WavPack") != std::string::npos ? "[.wv] -> [.wav]: OK"
+                                                                         : ".wav -> OK";
+    EXPECT_EQ(rows[i], accurate[i] + "\tName -> OK\t" + ext + "\tDone\tAll 2 tracks are accurate");
+  }
+  EXPECT_EQ(run.lines.back(), "4 done: 4 accurate, 0 not accurate, 0 not in the database, 2 errors");
+  EXPECT_NE(test::ReadFile(music / "Monkey/~Monkey.txt").find("Result ->> All 2 tracks are accurate"),
+            std::string::npos);
+  EXPECT_TRUE(TemporaryFiles().empty());
+}
+
+TEST_F(KelvoBatch, InterruptDuringUnpackingStopsCleanly) {
+  std::string sheet = ServedAlbum("Long", test::ImageKind::Flac, 30000);
+  int pid = Start({sheet});
+  bool unpacking = false;
+  for (int i = 0; i < 4000 && !unpacking; ++i) {
+    unpacking = std::ifstream(music / "Long/KelvoTMP.wav").good();
+    if (!unpacking) ::usleep(2000);
+  }
+  ASSERT_TRUE(unpacking) << "the unpacking never began";
+  ::kill(pid, SIGINT);
+  test::BatchRun run = Finish(pid);
+  EXPECT_EQ(run.status, 130) << run.err;
+  EXPECT_TRUE(TemporaryFiles().empty());
+  EXPECT_NE(run.out.find("\tStop\tStop\t"), std::string::npos) << run.out;
+  EXPECT_NE(test::ReadFile(program / "KelvoTestGUILog.txt").find("MainProc -> canceled by user"), std::string::npos);
 }
 
 TEST_F(KelvoBatch, AllAccurateIntoOneReportFile) {
