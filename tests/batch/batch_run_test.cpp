@@ -105,6 +105,21 @@ TEST_F(BatchRun, OneReportFileForTheBatch) {
   EXPECT_EQ(test::ReadFile(report), entry("two"));
 }
 
+TEST_F(BatchRun, ReportPlaceChangedInTheDialogCountsForTheNextBatch) {
+  Add(Album("a", "a.wav"));
+  window.btCheckClick();
+  EXPECT_TRUE(std::ifstream(music / "a/~a.txt").good());
+  // The dialog's controls change while the program runs; nothing restarts.
+  settings.rgPlaceLog.SetItemIndex(1);
+  settings.LogDirName.SetText(music.MakeDir("reports"));
+  window.SG.WriteCheckBox(kColCheck, 1, true);
+  window.SelectedCount = 1;
+  ::unlink((music / "a/~a.txt").c_str());
+  window.btCheckClick();
+  EXPECT_FALSE(std::ifstream(music / "a/~a.txt").good());
+  EXPECT_EQ(test::ReadFile(music / "reports/KelvoTestLog.txt"), "\r\n\r\n->> " + Cell(kColLog, 1));
+}
+
 TEST_F(BatchRun, MissingReportFolderWritesNothingAndLogsNothing) {
   settings.rgPlaceLog.SetItemIndex(1);
   settings.LogDirName.SetText(music / "nowhere");
