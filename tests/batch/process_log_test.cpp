@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <regex>
+#include <cctype>
 
 #include "support/temp_dir.h"
 
@@ -53,9 +53,15 @@ TEST(TLogFile, PathThatCannotHoldAFileDropsLinesSilently) {
 }
 
 TEST(StampedLine, BracketsTheLocalDateAndTimeBeforeTheMessage) {
-  std::regex shape(R"(\[[^\]]+ \d\d:\d\d:\d\d\]  Start operation)");
-  EXPECT_TRUE(std::regex_match(StampedLine(kStampCloseBlank, " Start operation"), shape))
-      << StampedLine(kStampCloseBlank, " Start operation");
+  // "[" date " " hh:mm:ss "]" and the message after the closing.
+  std::string stamped = StampedLine(kStampCloseBlank, " Start operation");
+  size_t close = stamped.find(']');
+  ASSERT_NE(close, std::string::npos) << stamped;
+  EXPECT_EQ(stamped.front(), '[');
+  EXPECT_EQ(stamped.substr(close), "]  Start operation");
+  std::string time = stamped.substr(close - 8, 8);
+  EXPECT_TRUE(std::isdigit(time[0]) && time[2] == ':' && time[5] == ':') << stamped;
+  EXPECT_EQ(stamped[close - 9], ' ') << stamped;
   std::string line = StampedLine(kStampClose, " MainProc -> canceled by user");
   EXPECT_EQ(line.substr(line.find(']')), "] MainProc -> canceled by user");
 }

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <regex>
 #include <stdexcept>
 #include <vector>
 
@@ -45,12 +44,20 @@ std::string ArcueJson(const std::string& arcuePath, const std::string& sheetPath
   return ReadFile(out);
 }
 
+// Every string value of the key, in order ("key": "value").
+std::vector<std::string> AllStrings(const std::string& json, const std::string& key) {
+  std::vector<std::string> values;
+  const std::string mark = "\"" + key + "\": \"";
+  for (size_t at = json.find(mark); at != std::string::npos; at = json.find(mark, at + 1)) {
+    size_t start = at + mark.size();
+    values.push_back(json.substr(start, json.find('"', start) - start));
+  }
+  return values;
+}
+
 std::vector<uint32_t> AllHex(const std::string& json, const std::string& key) {
   std::vector<uint32_t> values;
-  std::regex pattern("\"" + key + "\": \"([0-9a-f]{8})\"");
-  for (auto it = std::sregex_iterator(json.begin(), json.end(), pattern); it != std::sregex_iterator(); ++it) {
-    values.push_back(static_cast<uint32_t>(std::stoul((*it)[1].str(), nullptr, 16)));
-  }
+  for (const auto& text : AllStrings(json, key)) values.push_back(static_cast<uint32_t>(std::stoul(text, nullptr, 16)));
   return values;
 }
 
@@ -62,10 +69,8 @@ void PutLe32(std::string& bytes, uint32_t value) {
 
 DatabaseEntry DatabaseEntryFor(const std::string& arcuePath, const std::string& sheetPath, int confidence) {
   std::string json = ArcueJson(arcuePath, sheetPath);
-  std::smatch file;
-  if (!std::regex_search(json, file, std::regex("\"database_file\": \"(dBAR-[^\"]+)\""))) {
-    throw std::runtime_error("arcue gave no disc for " + sheetPath + ": " + json);
-  }
+  std::vector<std::string> file = AllStrings(json, "database_file");
+  if (file.empty()) throw std::runtime_error("arcue gave no disc for " + sheetPath + ": " + json);
   auto id1 = AllHex(json, "id1"), id2 = AllHex(json, "id2"), cddb = AllHex(json, "cddb");
   auto v1 = AllHex(json, "v1"), frame450 = AllHex(json, "frame450");
   std::string body(1, static_cast<char>(v1.size()));
@@ -79,7 +84,7 @@ DatabaseEntry DatabaseEntryFor(const std::string& arcuePath, const std::string& 
   }
   char id1Hex[9];
   std::snprintf(id1Hex, sizeof id1Hex, "%08x", id1[0]);
-  std::string path = std::string(1, id1Hex[7]) + "/" + id1Hex[6] + "/" + id1Hex[5] + "/" + file[1].str();
+  std::string path = std::string(1, id1Hex[7]) + "/" + id1Hex[6] + "/" + id1Hex[5] + "/" + file[0];
   return {path, body};
 }
 
