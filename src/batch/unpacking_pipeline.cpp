@@ -1,6 +1,5 @@
 // The conversion of a packed image: the WAV writer pulls from the decoder
 // of the image's kind on its worker thread; its events follow the row.
-#include "audio/au_exception.h"
 #include "batch/temp_cue.h"
 #include "joblist/main_window.h"
 #include "platform/message_loop.h"
@@ -20,7 +19,6 @@ void TfmMain::StartUnpacking(const std::string& imagePath) {
   WavPath = JoinPath(AlbumFolder, kTempWavName);
   try {
     TAuFileIn* decoder = DecoderFor(ImageExt);
-    if (!decoder) throw EAuException("No decoder for " + ImageExt + " images");
     WaveOut->SetInput(decoder);
     decoder->SetFileName(imagePath);
     WaveOut->SetFileName(WavPath);

@@ -4,16 +4,9 @@
 #include "batch/image_lookup.h"
 #include "batch/temp_cue.h"
 #include "joblist/main_window.h"
-#include "joblist/ui_guards.h"
 #include "platform/paths.h"
 
 namespace kelvo {
-
-namespace {
-
-bool IsPackedImage(const std::string& ext) { return ext == ".ape" || ext == ".flac" || ext == ".wv"; }
-
-}  // namespace
 
 // The row ends without a verifier run: "Error!" in the given column, the
 // box cleared, the reason in the log.
@@ -38,7 +31,7 @@ void TfmMain::Unpacker() {
     return;
   }
   ImageExt = AsciiLower(ExtensionOf(ImageName));
-  if (ImageExt != ".wav" && !IsPackedImage(ImageExt)) {
+  if (ImageExt != ".wav" && !DecoderFor(ImageExt)) {
     EndRowAsFailed(kColImage, "Unpacker -> error unpacking. Unsupported image type:", imagePath);
     return;
   }
