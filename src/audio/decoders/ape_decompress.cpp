@@ -19,34 +19,19 @@ TDecoderLibrary& MacDll() {
   return *library;
 }
 
-template <typename Function>
-void Take(Function& function, void* entry) {
-  function = reinterpret_cast<Function>(entry);
-}
-
 }  // namespace
 
 EAPEException::EAPEException(int32_t code) : std::runtime_error("MACDll error: " + MACErrorText(code)) {}
 
 TMacLibrary BindMacDll() {
-  std::vector<void*> entries;
-  std::string missing;
-  TDecoderLibrary& library = MacDll();
-  switch (library.Load(entries, missing)) {
-    case TDecoderLibrary::TLoad::NotFound:
-      throw EAuException(std::string(library.FileName()) + " library could not be loaded.");
-    case TDecoderLibrary::TLoad::FunctionMissing:
-      throw EAuException("Function \"" + missing + "\" not found in " + std::string(library.FileName()) + " library!");
-    case TDecoderLibrary::TLoad::Loaded:
-      break;
-  }
+  std::vector<void*> entries = MacDll().LoadOrRaise();
   TMacLibrary mac;
-  Take(mac.CreateW, entries[0]);
-  Take(mac.GetData, entries[1]);
-  Take(mac.Seek, entries[2]);
-  Take(mac.GetInfo, entries[3]);
-  Take(mac.Destroy, entries[4]);
-  Take(mac.GetID3Tag, entries[5]);
+  TakeEntry(mac.CreateW, entries[0]);
+  TakeEntry(mac.GetData, entries[1]);
+  TakeEntry(mac.Seek, entries[2]);
+  TakeEntry(mac.GetInfo, entries[3]);
+  TakeEntry(mac.Destroy, entries[4]);
+  TakeEntry(mac.GetID3Tag, entries[5]);
   return mac;
 }
 

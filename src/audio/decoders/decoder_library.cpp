@@ -4,6 +4,7 @@
 
 #include <mutex>
 
+#include "audio/au_exception.h"
 #include "audio/decoders/library_search.h"
 #include "audio/library_load_lock.h"
 
@@ -28,6 +29,20 @@ TDecoderLibrary::TLoad TDecoderLibrary::Load(std::vector<void*>& entries, std::s
   }
   entries = entries_;
   return TLoad::Loaded;
+}
+
+std::vector<void*> TDecoderLibrary::LoadOrRaise() {
+  std::vector<void*> entries;
+  std::string missing;
+  switch (Load(entries, missing)) {
+    case TLoad::NotFound:
+      throw EAuException(std::string(FileName()) + " library could not be loaded.");
+    case TLoad::FunctionMissing:
+      throw EAuException("Function \"" + missing + "\" not found in " + std::string(FileName()) + " library!");
+    case TLoad::Loaded:
+      break;
+  }
+  return entries;
 }
 
 bool TDecoderLibrary::Bind(const std::string& path, std::string& missing) {

@@ -29,6 +29,10 @@ class TDecoderLibrary {
   // pointer per function, in their order. FunctionMissing: missing names
   // the first function the library lacks.
   TLoad Load(std::vector<void*>& entries, std::string& missing);
+  // Load for the decoders whose library must have every function: the
+  // entries, or EAuException "<file> library could not be loaded." or
+  // "Function "<name>" not found in <file> library!".
+  std::vector<void*> LoadOrRaise();
 
   // The name that messages give the library.
   std::string_view FileName() const { return fileNames_.front(); }
@@ -46,5 +50,11 @@ class TDecoderLibrary {
   uint64_t generation_ = 0;
   std::vector<void*> entries_;
 };
+
+// Stores a looked-up entry point as the function pointer it is.
+template <typename Function>
+void TakeEntry(Function& function, void* entry) {
+  function = reinterpret_cast<Function>(entry);
+}
 
 }  // namespace kelvo

@@ -22,36 +22,21 @@ TDecoderLibrary& LibFlac() {
   return *library;
 }
 
-template <typename Function>
-void Take(Function& function, void* entry) {
-  function = reinterpret_cast<Function>(entry);
-}
-
 }  // namespace
 
 TFlacLibrary BindLibFlac() {
-  std::vector<void*> entries;
-  std::string missing;
-  TDecoderLibrary& library = LibFlac();
-  switch (library.Load(entries, missing)) {
-    case TDecoderLibrary::TLoad::NotFound:
-      throw EAuException(std::string(library.FileName()) + " library could not be loaded.");
-    case TDecoderLibrary::TLoad::FunctionMissing:
-      throw EAuException("Function \"" + missing + "\" not found in " + std::string(library.FileName()) + " library!");
-    case TDecoderLibrary::TLoad::Loaded:
-      break;
-  }
+  std::vector<void*> entries = LibFlac().LoadOrRaise();
   TFlacLibrary flac;
-  Take(flac.stream_decoder_new, entries[0]);
-  Take(flac.stream_decoder_set_md5_checking, entries[1]);
-  Take(flac.stream_decoder_set_metadata_respond_all, entries[2]);
-  Take(flac.stream_decoder_init_stream, entries[3]);
-  Take(flac.stream_decoder_process_single, entries[4]);
-  Take(flac.stream_decoder_get_state, entries[5]);
-  Take(flac.stream_decoder_seek_absolute, entries[6]);
-  Take(flac.stream_decoder_reset, entries[7]);
-  Take(flac.stream_decoder_finish, entries[8]);
-  Take(flac.stream_decoder_delete, entries[9]);
+  TakeEntry(flac.stream_decoder_new, entries[0]);
+  TakeEntry(flac.stream_decoder_set_md5_checking, entries[1]);
+  TakeEntry(flac.stream_decoder_set_metadata_respond_all, entries[2]);
+  TakeEntry(flac.stream_decoder_init_stream, entries[3]);
+  TakeEntry(flac.stream_decoder_process_single, entries[4]);
+  TakeEntry(flac.stream_decoder_get_state, entries[5]);
+  TakeEntry(flac.stream_decoder_seek_absolute, entries[6]);
+  TakeEntry(flac.stream_decoder_reset, entries[7]);
+  TakeEntry(flac.stream_decoder_finish, entries[8]);
+  TakeEntry(flac.stream_decoder_delete, entries[9]);
   return flac;
 }
 

@@ -21,6 +21,19 @@
 
 namespace kelvo::test {
 
+// The encoder's input: extensible for what the plain header cannot carry.
+inline std::string InputWav(const PcmFormat& format, const std::string& pcm) {
+  return format.channels > 2 || format.bits > 16 ? ExtensibleWavFile(format, pcm) : WavFile(format, pcm);
+}
+
+// One format of a table of formats, with the encoder's extra arguments.
+struct FormatCase {
+  const char* name;
+  PcmFormat format;
+  std::vector<std::string> args;
+};
+inline void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+
 struct Unpacked {
   std::vector<std::string> events;  // "E:<text>" and "D", in order (no progress)
   std::string error;                // the text of the error event; "" when none

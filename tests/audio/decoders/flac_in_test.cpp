@@ -9,19 +9,6 @@
 namespace kelvo::test {
 namespace {
 
-// The encoder's input: extensible for what the plain header cannot carry.
-std::string InputWav(const PcmFormat& format, const std::string& pcm) {
-  return format.channels > 2 || format.bits > 16 ? ExtensibleWavFile(format, pcm) : WavFile(format, pcm);
-}
-
-struct FormatCase {
-  const char* name;
-  PcmFormat format;
-  std::vector<std::string> args;
-};
-
-void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
-
 class FlacFormats : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(FlacFormats, WavFileHoldsWhatFlacDecodes) {
