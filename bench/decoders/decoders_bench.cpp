@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "audio/decoders/flac_in.h"
+#include "audio/wave_format.h"
 #include "audio/decoders/mac_in.h"
 #include "audio/decoders/wv_in.h"
 #include "audio/wave_out.h"
@@ -124,18 +125,8 @@ void PutLe(std::string& out, uint32_t value, int bytes) {
 // slow envelope and some noise, different per channel.
 void WriteSourceWav(const std::string& path, int minutes) {
   const uint32_t frames = static_cast<uint32_t>(minutes) * 60 * 44100;
-  std::string wav = "RIFF";
-  PutLe(wav, 36 + frames * 4, 4);
-  wav += "WAVEfmt ";
-  PutLe(wav, 16, 4);
-  PutLe(wav, 1, 2);
-  PutLe(wav, 2, 2);
-  PutLe(wav, 44100, 4);
-  PutLe(wav, 44100 * 4, 4);
-  PutLe(wav, 4, 2);
-  PutLe(wav, 16, 2);
-  wav += "data";
-  PutLe(wav, frames * 4, 4);
+  const auto header = PcmHeader({2, 44100, 16}, int64_t{frames} * 4);
+  const std::string wav(header.begin(), header.end());
   std::ofstream out(path, std::ios::binary);
   out << wav;
   std::string block;

@@ -9,6 +9,7 @@
 
 #include "platform/text_lines.h"
 #include "support/cd_album.h"
+#include "support/pcm_fixture.h"
 #include "support/database_response.h"
 
 namespace kelvo::test {
@@ -39,7 +40,7 @@ KelvoBatchTest::KelvoBatchTest() {
 }
 
 std::string KelvoBatchTest::WavAlbum(const std::string& folder, uint32_t sectors, uint32_t seed, bool served) {
-  music.Write(folder + "/" + folder + ".wav", CdWav(CdPcm(sectors, seed)));
+  music.Write(folder + "/" + folder + ".wav", WavFile(PcmFormat{}, CdPcm(sectors, seed)));
   std::string cue = music.Write(folder + "/" + folder + ".cue", CdSheet(folder + ".wav", {0, sectors / 2}));
   if (served) Serve(cue);
   return cue;

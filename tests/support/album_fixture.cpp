@@ -4,6 +4,7 @@
 
 #include "support/ape_fixture.h"
 #include "support/cd_album.h"
+#include "support/pcm_fixture.h"
 #include "support/codec_fixture.h"
 
 namespace kelvo::test {
@@ -46,7 +47,7 @@ std::string BuiltArcue() { return std::string(KELVO_BIN_DIR) + "/arcue"; }
 AlbumFiles MakeAlbum(const TempDir& music, const std::string& folder, ImageKind kind, uint32_t sectors,
                      uint32_t seed) {
   std::string pcm = CdPcm(sectors, seed);
-  std::string wav = CdWav(pcm);
+  std::string wav = WavFile(PcmFormat{}, pcm);
   std::vector<uint32_t> starts{0, sectors / 3};
 
   TempDir reference;

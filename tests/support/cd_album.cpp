@@ -23,22 +23,6 @@ std::string CdPcm(uint32_t sectors, uint32_t seed) {
   return pcm;
 }
 
-std::string CdWav(const std::string& pcm) {
-  std::string wav = "RIFF";
-  PutLe(wav, static_cast<uint32_t>(pcm.size() + 36), 4);
-  wav += "WAVEfmt ";
-  PutLe(wav, 16, 4);
-  PutLe(wav, 1, 2);
-  PutLe(wav, 2, 2);
-  PutLe(wav, 44100, 4);
-  PutLe(wav, 44100 * 4, 4);
-  PutLe(wav, 4, 2);
-  PutLe(wav, 16, 2);
-  wav += "data";
-  PutLe(wav, static_cast<uint32_t>(pcm.size()), 4);
-  return wav + pcm;
-}
-
 std::string CdSheet(const std::string& imageName, const std::vector<uint32_t>& trackStarts) {
   std::string sheet = "REM COMMENT \"made by a test\"\r\nFILE \"" + imageName + "\" WAVE\r\n";
   for (size_t t = 0; t < trackStarts.size(); ++t) {

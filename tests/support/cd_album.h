@@ -1,5 +1,6 @@
 // Albums on disk for end-to-end tests: CD audio (16-bit stereo, 44.1 kHz)
-// synthesised in code as a WAV image, and a CUE sheet for it.
+// synthesised in code (WavFile of the PCM fixture makes the image), and a
+// CUE sheet for it.
 #pragma once
 
 #include <cstdint>
@@ -11,9 +12,6 @@ namespace kelvo::test {
 // Noise-like CD audio of the given number of sectors (588 frames each);
 // the same seed gives the same bytes.
 std::string CdPcm(uint32_t sectors, uint32_t seed);
-
-// A canonical 44-byte-header WAV file of CD audio.
-std::string CdWav(const std::string& pcm);
 
 // A sheet naming the image, with one track starting at each of the given
 // sectors.
