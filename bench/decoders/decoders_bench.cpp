@@ -125,7 +125,7 @@ void PutLe(std::string& out, uint32_t value, int bytes) {
 // slow envelope and some noise, different per channel.
 void WriteSourceWav(const std::string& path, int minutes) {
   const uint32_t frames = static_cast<uint32_t>(minutes) * 60 * 44100;
-  const auto header = PcmHeader({2, 44100, 16}, int64_t{frames} * 4);
+  const auto header = kelvo::PcmHeader({2, 44100, 16}, int64_t{frames} * 4);
   const std::string wav(header.begin(), header.end());
   std::ofstream out(path, std::ios::binary);
   out << wav;
