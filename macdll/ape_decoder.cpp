@@ -50,9 +50,9 @@ int32_t ApeDecoder::Open(const std::string& path) {
 
 int32_t ApeDecoder::OpenFile(const std::string& path) {
   if (int32_t error = OpenRegularFile(path, file_)) return error;
-  if (!HasApeSignature(file_.get())) return MAC_ERROR_UNSUPPORTED_FILE_TYPE;
-  io_state_.fd = file_.get();
-  io_ = MakeFileIoContext(io_state_);
+  if (!HasApeSignature(file_.Get())) return MAC_ERROR_UNSUPPORTED_FILE_TYPE;
+  ioState_.fd = file_.Get();
+  io_ = MakeFileIoContext(ioState_);
   return io_ ? MAC_ERROR_SUCCESS : MAC_ERROR_INSUFFICIENT_MEMORY;
 }
 
@@ -65,7 +65,7 @@ int32_t ApeDecoder::OpenDemuxer() {
   // On failure avformat_open_input frees the context itself.
   if (int result = avformat_open_input(&context, "", ape, nullptr); result < 0) {
     // A header that runs into the end of the file was cut short.
-    if (io_->eof_reached && !io_state_.error) return MAC_ERROR_INPUT_FILE_TOO_SMALL;
+    if (io_->eof_reached && !ioState_.error) return MAC_ERROR_INPUT_FILE_TOO_SMALL;
     return ErrorOf(result, MAC_ERROR_INVALID_INPUT_FILE);
   }
   format_.reset(context);
@@ -76,24 +76,24 @@ int32_t ApeDecoder::OpenDemuxer() {
   if (stream_ < 0) return MAC_ERROR_INVALID_INPUT_FILE;
   AVStream& stream = *format_->streams[stream_];
   const AVCodecParameters& parameters = *stream.codecpar;
-  sample_rate_ = parameters.sample_rate;
+  sampleRate_ = parameters.sample_rate;
   layout_.channels = parameters.ch_layout.nb_channels;
   layout_.bits = parameters.bits_per_coded_sample;
-  total_blocks_ = stream.duration;
-  if (sample_rate_ <= 0) return MAC_ERROR_UNSUPPORTED_SAMPLE_RATE;
+  totalBlocks_ = stream.duration;
+  if (sampleRate_ <= 0) return MAC_ERROR_UNSUPPORTED_SAMPLE_RATE;
   if (layout_.channels <= 0) return MAC_ERROR_UNSUPPORTED_CHANNEL_COUNT;
   if (!IsSupportedWidth(layout_.bits)) return MAC_ERROR_UNSUPPORTED_BIT_DEPTH;
   // Positions are counted in blocks: one time base unit is one block.
-  if (total_blocks_ < 0 || stream.time_base.num != 1 || stream.time_base.den != sample_rate_)
+  if (totalBlocks_ < 0 || stream.time_base.num != 1 || stream.time_base.den != sampleRate_)
     return MAC_ERROR_INVALID_INPUT_FILE;
   if (parameters.extradata_size >= 4) {
-    file_version_ = AV_RL16(parameters.extradata);
-    compression_level_ = AV_RL16(parameters.extradata + 2);
+    fileVersion_ = AV_RL16(parameters.extradata);
+    compressionLevel_ = AV_RL16(parameters.extradata + 2);
   }
 
   // A file cut short is told at once rather than when its data runs out.
   int entries = avformat_index_get_entries_count(&stream);
-  int64_t size = FileSize(file_.get());
+  int64_t size = FileSize(file_.Get());
   if (entries > 0 && size >= 0 && avformat_index_get_entry(&stream, entries - 1)->pos >= size)
     return MAC_ERROR_INPUT_FILE_TOO_SMALL;
   return MAC_ERROR_SUCCESS;
@@ -127,15 +127,15 @@ int32_t ApeDecoder::Read(uint8_t* out, int32_t blocks, int32_t& retrieved) {
   retrieved = 0;
   if (blocks < 0) return MAC_ERROR_INVALID_FUNCTION_PARAMETER;
   int align = layout_.BlockAlign();
-  while (!error_ && retrieved < blocks && position_ < total_blocks_) {
-    int64_t frame_end = frame_start_ + frame_->nb_samples;
-    if (position_ >= frame_end) {
+  while (!error_ && retrieved < blocks && position_ < totalBlocks_) {
+    int64_t frameEnd = frameStart_ + frame_->nb_samples;
+    if (position_ >= frameEnd) {
       error_ = NextFrame();
       continue;
     }
     // After a seek the first frame is entered part-way.
-    int64_t count = std::min({int64_t{blocks - retrieved}, frame_end - position_, total_blocks_ - position_});
-    PackBlocks(*frame_, layout_, static_cast<int>(position_ - frame_start_), static_cast<int>(count),
+    int64_t count = std::min({int64_t{blocks - retrieved}, frameEnd - position_, totalBlocks_ - position_});
+    PackBlocks(*frame_, layout_, static_cast<int>(position_ - frameStart_), static_cast<int>(count),
                out + static_cast<size_t>(retrieved) * static_cast<size_t>(align));
     retrieved += static_cast<int32_t>(count);
     position_ += count;
@@ -144,7 +144,7 @@ int32_t ApeDecoder::Read(uint8_t* out, int32_t blocks, int32_t& retrieved) {
 }
 
 int32_t ApeDecoder::NextFrame() {
-  frame_start_ += frame_->nb_samples;
+  frameStart_ += frame_->nb_samples;
   av_frame_unref(frame_.get());
   for (;;) {
     int result = avcodec_receive_frame(codec_.get(), frame_.get());
@@ -174,13 +174,13 @@ int32_t ApeDecoder::FeedDecoder() {
   return result < 0 ? ErrorOf(result, MAC_ERROR_DECOMPRESSING_FRAME) : 0;
 }
 
-int32_t ApeDecoder::ErrorOf(int av_error, int32_t otherwise) const {
-  return io_state_.error ? MAC_ERROR_IO_READ : MacErrorOf(av_error, otherwise);
+int32_t ApeDecoder::ErrorOf(int avError, int32_t otherwise) const {
+  return ioState_.error ? MAC_ERROR_IO_READ : MacErrorOf(avError, otherwise);
 }
 
 int32_t ApeDecoder::Seek(int64_t block) {
-  if (block < 0 || block > total_blocks_) return MAC_ERROR_INVALID_FUNCTION_PARAMETER;
-  io_state_.error = 0;
+  if (block < 0 || block > totalBlocks_) return MAC_ERROR_INVALID_FUNCTION_PARAMETER;
+  ioState_.error = 0;
   // Decoding restarts at the frame that holds the block; Read skips the
   // blocks before it.
   AVStream* stream = format_->streams[stream_];
@@ -191,7 +191,7 @@ int32_t ApeDecoder::Seek(int64_t block) {
     return ErrorOf(result, MAC_ERROR_IO_READ);
   avcodec_flush_buffers(codec_.get());
   av_frame_unref(frame_.get());
-  frame_start_ = start;
+  frameStart_ = start;
   position_ = block;
   error_ = MAC_ERROR_SUCCESS;
   return MAC_ERROR_SUCCESS;
@@ -201,11 +201,11 @@ int32_t ApeDecoder::Info(int32_t item) const {
   int64_t align = layout_.BlockAlign();
   switch (item) {
     case MAC_INFO_FILE_VERSION:
-      return file_version_;
+      return fileVersion_;
     case MAC_INFO_COMPRESSION_LEVEL:
-      return compression_level_;
+      return compressionLevel_;
     case MAC_INFO_SAMPLE_RATE:
-      return sample_rate_;
+      return sampleRate_;
     case MAC_INFO_BITS_PER_SAMPLE:
       return layout_.bits;
     case MAC_INFO_BYTES_PER_SAMPLE:
@@ -215,15 +215,15 @@ int32_t ApeDecoder::Info(int32_t item) const {
     case MAC_INFO_BLOCK_ALIGN:
       return static_cast<int32_t>(align);
     case MAC_INFO_PCM_BYTES:
-      return ClampedProduct(total_blocks_, align);
+      return ClampedProduct(totalBlocks_, align);
     case MAC_INFO_CURRENT_BLOCK:
       return ClampToInt32(position_);
     case MAC_INFO_TOTAL_BLOCKS:
-      return ClampToInt32(total_blocks_);
+      return ClampToInt32(totalBlocks_);
     case MAC_INFO_LENGTH_MS:
-      return total_blocks_ / sample_rate_ > std::numeric_limits<int32_t>::max() / 1000
+      return totalBlocks_ / sampleRate_ > std::numeric_limits<int32_t>::max() / 1000
                  ? -1
-                 : static_cast<int32_t>(total_blocks_ * 1000 / sample_rate_);
+                 : static_cast<int32_t>(totalBlocks_ * 1000 / sampleRate_);
     default:
       return 0;
   }

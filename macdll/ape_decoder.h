@@ -41,12 +41,12 @@ class ApeDecoder {
   // Hands the decoder the next packet of the file (or the end of it).
   int32_t FeedDecoder();
   // The code for an FFmpeg error: a read error when reading the file failed.
-  int32_t ErrorOf(int av_error, int32_t otherwise) const;
+  int32_t ErrorOf(int avError, int32_t otherwise) const;
 
   // Declared in the order they are needed: each is released before the ones
   // it reads from.
   kelvo::UniqueFd file_;
-  FileIoState io_state_;
+  FileIoState ioState_;
   IoContextPtr io_;
   FormatContextPtr format_;
   CodecContextPtr codec_;
@@ -55,12 +55,12 @@ class ApeDecoder {
 
   int stream_ = -1;
   PcmLayout layout_;
-  int sample_rate_ = 0;
-  int file_version_ = 0;
-  int compression_level_ = 0;
-  int64_t total_blocks_ = 0;
-  int64_t position_ = 0;     // the block the next Read starts at
-  int64_t frame_start_ = 0;  // the block number of frame_'s first block
+  int sampleRate_ = 0;
+  int fileVersion_ = 0;
+  int compressionLevel_ = 0;
+  int64_t totalBlocks_ = 0;
+  int64_t position_ = 0;    // the block the next Read starts at
+  int64_t frameStart_ = 0;  // the block number of frame_'s first block
   int32_t error_ = 0;
 };
 

@@ -14,8 +14,9 @@ struct MacDecompressor {
 
 namespace {
 
+// The call's result; an exception it throws becomes an error code.
 template <typename Call>
-int32_t Guarded(Call call) {
+int32_t CatchAsErrorCode(Call call) {
   try {
     return call();
   } catch (const std::bad_alloc&) {
@@ -29,14 +30,14 @@ int32_t Guarded(Call call) {
 
 extern "C" {
 
-APE_DECOMPRESS_HANDLE c_APEDecompress_CreateW(const char16_t* file_name, int32_t* error) {
+APE_DECOMPRESS_HANDLE c_APEDecompress_CreateW(const char16_t* fileName, int32_t* error) {
   APE_DECOMPRESS_HANDLE result = nullptr;
-  int32_t code = Guarded([&]() -> int32_t {
-    if (!file_name) return MAC_ERROR_INVALID_FUNCTION_PARAMETER;
-    std::optional<std::string> path = macdll::Utf16ToUtf8(file_name);
+  int32_t code = CatchAsErrorCode([&]() -> int32_t {
+    if (!fileName) return MAC_ERROR_INVALID_FUNCTION_PARAMETER;
+    std::optional<std::string> path = macdll::Utf16ToUtf8(fileName);
     if (!path || path->empty()) return MAC_ERROR_INVALID_INPUT_FILE;
     auto handle = std::make_unique<MacDecompressor>();
-    if (int32_t open_error = handle->decoder.Open(*path)) return open_error;
+    if (int32_t openError = handle->decoder.Open(*path)) return openError;
     result = handle.release();
     return MAC_ERROR_SUCCESS;
   });
@@ -46,7 +47,7 @@ APE_DECOMPRESS_HANDLE c_APEDecompress_CreateW(const char16_t* file_name, int32_t
 
 int32_t c_APEDecompress_GetData(APE_DECOMPRESS_HANDLE handle, char* buffer, int32_t blocks, int32_t* retrieved) {
   int32_t count = 0;
-  int32_t code = Guarded([&]() -> int32_t {
+  int32_t code = CatchAsErrorCode([&]() -> int32_t {
     if (!handle || (!buffer && blocks > 0)) return MAC_ERROR_INVALID_FUNCTION_PARAMETER;
     return handle->decoder.Read(reinterpret_cast<uint8_t*>(buffer), blocks, count);
   });
@@ -55,9 +56,8 @@ int32_t c_APEDecompress_GetData(APE_DECOMPRESS_HANDLE handle, char* buffer, int3
 }
 
 int32_t c_APEDecompress_Seek(APE_DECOMPRESS_HANDLE handle, int32_t block) {
-  return Guarded([&]() -> int32_t {
-    return handle ? handle->decoder.Seek(block) : MAC_ERROR_INVALID_FUNCTION_PARAMETER;
-  });
+  return CatchAsErrorCode(
+      [&]() -> int32_t { return handle ? handle->decoder.Seek(block) : MAC_ERROR_INVALID_FUNCTION_PARAMETER; });
 }
 
 int32_t c_APEDecompress_GetInfo(APE_DECOMPRESS_HANDLE handle, int32_t item, int32_t, int32_t) {
@@ -66,10 +66,10 @@ int32_t c_APEDecompress_GetInfo(APE_DECOMPRESS_HANDLE handle, int32_t item, int3
 
 void c_APEDecompress_Destroy(APE_DECOMPRESS_HANDLE handle) { delete handle; }
 
-int32_t GetID3Tag(const char* file_name, MacId3v1Tag* tag) {
-  return Guarded([&]() -> int32_t {
-    if (!file_name || !tag) return MAC_ERROR_INVALID_FUNCTION_PARAMETER;
-    return macdll::ReadId3v1Tag(file_name, *tag);
+int32_t GetID3Tag(const char* fileName, MacId3v1Tag* tag) {
+  return CatchAsErrorCode([&]() -> int32_t {
+    if (!fileName || !tag) return MAC_ERROR_INVALID_FUNCTION_PARAMETER;
+    return macdll::ReadId3v1Tag(fileName, *tag);
   });
 }
 

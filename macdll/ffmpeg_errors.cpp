@@ -10,8 +10,8 @@ extern "C" {
 
 namespace macdll {
 
-int32_t MacErrorOf(int av_error, int32_t otherwise) {
-  switch (av_error) {
+int32_t MacErrorOf(int avError, int32_t otherwise) {
+  switch (avError) {
     case AVERROR(ENOMEM):
       return MAC_ERROR_INSUFFICIENT_MEMORY;
     case AVERROR_PATCHWELCOME:

@@ -9,6 +9,6 @@ namespace macdll {
 // have codes of their own; everything else becomes `otherwise`. (FFmpeg
 // reports damaged data as an I/O error too; a failed read of the file is
 // told by the I/O context itself.)
-int32_t MacErrorOf(int av_error, int32_t otherwise);
+int32_t MacErrorOf(int avError, int32_t otherwise);
 
 }  // namespace macdll

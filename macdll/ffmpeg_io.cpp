@@ -35,7 +35,7 @@ int ReadPacket(void* opaque, uint8_t* buffer, int size) {
 int64_t Seek(void* opaque, int64_t offset, int whence) {
   FileIoState& state = StateOf(opaque);
   if (whence & AVSEEK_SIZE) {
-    struct stat info{};
+    struct stat info {};
     return ::fstat(state.fd, &info) == 0 ? static_cast<int64_t>(info.st_size) : Failed(state);
   }
   off_t position = ::lseek(state.fd, static_cast<off_t>(offset), whence & ~AVSEEK_FORCE);

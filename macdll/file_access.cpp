@@ -15,8 +15,8 @@ int32_t OpenRegularFile(const std::string& path, kelvo::UniqueFd& fd) {
   // effect on the regular file that is accepted.
   fd = kelvo::UniqueFd::Open(path, O_RDONLY | O_NONBLOCK);
   if (!fd) return errno == ENOMEM ? MAC_ERROR_INSUFFICIENT_MEMORY : MAC_ERROR_INVALID_INPUT_FILE;
-  struct stat info{};
-  if (::fstat(fd.get(), &info) != 0) return MAC_ERROR_IO_READ;
+  struct stat info {};
+  if (::fstat(fd.Get(), &info) != 0) return MAC_ERROR_IO_READ;
   if (!S_ISREG(info.st_mode)) {
     fd.Reset();
     return MAC_ERROR_INVALID_INPUT_FILE;
@@ -38,7 +38,7 @@ int64_t ReadAt(int fd, int64_t offset, void* buffer, size_t size) {
 }
 
 int64_t FileSize(int fd) {
-  struct stat info{};
+  struct stat info {};
   if (::fstat(fd, &info) != 0) return -1;
   return info.st_size;
 }

@@ -29,8 +29,8 @@ extern "C" {
  * create function's error code out. 0 is success. */
 enum {
   MAC_ERROR_SUCCESS = 0,
-  MAC_ERROR_IO_READ = 1000,              /* reading the file failed */
-  MAC_ERROR_INVALID_INPUT_FILE = 1002,   /* cannot be opened, or a damaged header */
+  MAC_ERROR_IO_READ = 1000,            /* reading the file failed */
+  MAC_ERROR_INVALID_INPUT_FILE = 1002, /* cannot be opened, or a damaged header */
   MAC_ERROR_UNSUPPORTED_BIT_DEPTH = 1005,
   MAC_ERROR_UNSUPPORTED_SAMPLE_RATE = 1006,
   MAC_ERROR_UNSUPPORTED_CHANNEL_COUNT = 1007,
@@ -49,11 +49,11 @@ enum {
   MAC_INFO_BITS_PER_SAMPLE = 1004,   /* 8, 16, 24 or 32 */
   MAC_INFO_BYTES_PER_SAMPLE = 1005,
   MAC_INFO_CHANNELS = 1006,
-  MAC_INFO_BLOCK_ALIGN = 1007,       /* bytes of one block (one sample frame) */
-  MAC_INFO_PCM_BYTES = 1014,         /* bytes GetData delivers in all; -1 above 2^31-1 */
-  MAC_INFO_CURRENT_BLOCK = 2000,     /* the block the next GetData starts at */
+  MAC_INFO_BLOCK_ALIGN = 1007,   /* bytes of one block (one sample frame) */
+  MAC_INFO_PCM_BYTES = 1014,     /* bytes GetData delivers in all; -1 above 2^31-1 */
+  MAC_INFO_CURRENT_BLOCK = 2000, /* the block the next GetData starts at */
   MAC_INFO_TOTAL_BLOCKS = 2002,
-  MAC_INFO_LENGTH_MS = 2003          /* length in milliseconds, rounded down */
+  MAC_INFO_LENGTH_MS = 2003 /* length in milliseconds, rounded down */
 };
 
 typedef struct MacDecompressor* APE_DECOMPRESS_HANDLE;
@@ -72,7 +72,7 @@ typedef struct MacId3v1Tag {
 
 /* Opens a .ape file by its NUL-terminated UTF-16 name. Returns a handle and
  * sets *error to 0, or returns NULL and sets *error to the error code. */
-MACDLL_API APE_DECOMPRESS_HANDLE c_APEDecompress_CreateW(const char16_t* file_name, int32_t* error);
+MACDLL_API APE_DECOMPRESS_HANDLE c_APEDecompress_CreateW(const char16_t* fileName, int32_t* error);
 
 /* Decodes up to `blocks` blocks into `buffer` (room for blocks x block align
  * bytes) as interleaved little-endian PCM in the file's own format: 8-bit
@@ -88,8 +88,7 @@ MACDLL_API int32_t c_APEDecompress_GetData(APE_DECOMPRESS_HANDLE handle, char* b
 MACDLL_API int32_t c_APEDecompress_Seek(APE_DECOMPRESS_HANDLE handle, int32_t block);
 
 /* The value of an info item (MAC_INFO_*); 0 for an unknown item or no handle. */
-MACDLL_API int32_t c_APEDecompress_GetInfo(APE_DECOMPRESS_HANDLE handle, int32_t item, int32_t param1,
-                                           int32_t param2);
+MACDLL_API int32_t c_APEDecompress_GetInfo(APE_DECOMPRESS_HANDLE handle, int32_t item, int32_t param1, int32_t param2);
 
 /* Releases the handle; NULL is ignored. */
 MACDLL_API void c_APEDecompress_Destroy(APE_DECOMPRESS_HANDLE handle);
@@ -97,7 +96,7 @@ MACDLL_API void c_APEDecompress_Destroy(APE_DECOMPRESS_HANDLE handle);
 /* Reads the ID3v1 tag at the end of the file named in 8-bit (UTF-8) form.
  * Returns 0 and fills *tag when the file ends with one; -1 when it does not;
  * an error code when the file cannot be read. */
-MACDLL_API int32_t GetID3Tag(const char* file_name, MacId3v1Tag* tag);
+MACDLL_API int32_t GetID3Tag(const char* fileName, MacId3v1Tag* tag);
 
 #define MACDLL_SYMBOL_CREATE_W "c_APEDecompress_CreateW"
 #define MACDLL_SYMBOL_GET_DATA "c_APEDecompress_GetData"

@@ -5,26 +5,28 @@
 namespace macdll {
 namespace {
 
-template <typename Sample, int kOutBytes, bool kPlanar>
+template <typename Sample, int OutBytes, bool Planar>
 void Pack(const AVFrame& frame, int channels, int first, int count, uint8_t* out) {
   // Shifting the unsigned form drops the low bits of a wider container
   // without shifting a signed value.
   using Unsigned = std::make_unsigned_t<Sample>;
-  constexpr int kShift = static_cast<int>(sizeof(Sample)) * 8 - kOutBytes * 8;
+  constexpr int kShift = static_cast<int>(sizeof(Sample)) * 8 - OutBytes * 8;
   const auto* const* planes = reinterpret_cast<const Unsigned* const*>(frame.extended_data);
   for (int i = first; i < first + count; ++i) {
     for (int ch = 0; ch < channels; ++ch) {
-      Unsigned sample = kPlanar ? planes[ch][i] : planes[0][i * channels + ch];
+      Unsigned sample = Planar ? planes[ch][i] : planes[0][i * channels + ch];
       uint32_t value = static_cast<uint32_t>(sample) >> kShift;
-      for (int b = 0; b < kOutBytes; ++b) *out++ = static_cast<uint8_t>(value >> (8 * b));
+      for (int b = 0; b < OutBytes; ++b) *out++ = static_cast<uint8_t>(value >> (8 * b));
     }
   }
 }
 
-template <typename Sample, int kOutBytes>
+template <typename Sample, int OutBytes>
 void Pack(const AVFrame& frame, bool planar, int channels, int first, int count, uint8_t* out) {
-  if (planar) Pack<Sample, kOutBytes, true>(frame, channels, first, count, out);
-  else Pack<Sample, kOutBytes, false>(frame, channels, first, count, out);
+  if (planar)
+    Pack<Sample, OutBytes, true>(frame, channels, first, count, out);
+  else
+    Pack<Sample, OutBytes, false>(frame, channels, first, count, out);
 }
 
 }  // namespace
@@ -54,9 +56,12 @@ void PackBlocks(const AVFrame& frame, const PcmLayout& layout, int first, int co
       Pack<int16_t, 2>(frame, planar, channels, first, count, out);
       break;
     case AV_SAMPLE_FMT_S32:
-      if (layout.bits == 16) Pack<int32_t, 2>(frame, planar, channels, first, count, out);
-      else if (layout.bits == 24) Pack<int32_t, 3>(frame, planar, channels, first, count, out);
-      else Pack<int32_t, 4>(frame, planar, channels, first, count, out);
+      if (layout.bits == 16)
+        Pack<int32_t, 2>(frame, planar, channels, first, count, out);
+      else if (layout.bits == 24)
+        Pack<int32_t, 3>(frame, planar, channels, first, count, out);
+      else
+        Pack<int32_t, 4>(frame, planar, channels, first, count, out);
       break;
     default:
       break;

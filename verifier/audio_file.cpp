@@ -17,14 +17,15 @@ AudioFile AudioFile::Open(const std::string& path, const std::string& name) {
   UniqueFd fd = UniqueFd::Open(path, O_RDONLY | O_NONBLOCK);
   if (!fd) throw InputError("cannot open the audio file \"" + name + "\": " + std::strerror(errno));
   struct stat info {};
-  if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
     throw InputError("the audio file \"" + name + "\" is not a regular file");
   }
-  ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+  ::posix_fadvise(fd.Get(), 0, 0, POSIX_FADV_SEQUENTIAL);
   AudioFile file(std::move(fd), name);
   try {
-    file.data_ = ReadWavHeader([&file](uint64_t offset, void* buffer, size_t size) { return file.ReadAt(offset, buffer, size); },
-                               static_cast<uint64_t>(info.st_size));
+    file.data_ =
+        ReadWavHeader([&file](uint64_t offset, void* buffer, size_t size) { return file.ReadAt(offset, buffer, size); },
+                      static_cast<uint64_t>(info.st_size));
   } catch (const InputError& e) {
     throw InputError("\"" + name + "\": " + e.what());
   }
@@ -34,7 +35,7 @@ AudioFile AudioFile::Open(const std::string& path, const std::string& name) {
 size_t AudioFile::ReadAt(uint64_t offset, void* buffer, size_t size) const {
   size_t done = 0;
   while (done < size) {
-    ssize_t n = ::pread(fd_.get(), static_cast<char*>(buffer) + done, size - done, static_cast<off_t>(offset + done));
+    ssize_t n = ::pread(fd_.Get(), static_cast<char*>(buffer) + done, size - done, static_cast<off_t>(offset + done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) throw InputError("cannot read the audio file \"" + name_ + "\": " + std::strerror(errno));
     if (n == 0) break;

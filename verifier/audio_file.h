@@ -16,7 +16,7 @@ class AudioFile {
   // Throws InputError.
   static AudioFile Open(const std::string& path, const std::string& name);
 
-  uint64_t samples() const { return data_.bytes / kBytesPerSample; }
+  uint64_t Samples() const { return data_.bytes / kBytesPerSample; }
   // Reads count samples from sample `first` on. Throws InputError when the
   // file cannot be read or ends early.
   void Read(uint64_t first, SampleWord* words, size_t count) const;

@@ -53,15 +53,15 @@ int DescriptorOf(const std::string& text) {
 
 CliOutput RunCli(const std::vector<std::string>& args, const GetEnv& getenv) {
   bool json = false;
-  int json_fd = -1;
-  bool options_done = false;
+  int jsonFd = -1;
+  bool optionsDone = false;
   std::vector<std::string> sheets;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (options_done || arg.empty() || arg[0] != '-') {
+    if (optionsDone || arg.empty() || arg[0] != '-') {
       sheets.push_back(arg);
     } else if (arg == "--") {
-      options_done = true;
+      optionsDone = true;
     } else if (arg == "--help" || arg == "-h") {
       return CliOutput{0, kUsage, "", -1, ""};
     } else if (arg == "--version") {
@@ -69,8 +69,8 @@ CliOutput RunCli(const std::vector<std::string>& args, const GetEnv& getenv) {
     } else if (arg == "--json") {
       json = true;
     } else if (arg == "--json-fd") {
-      json_fd = i + 1 < args.size() ? DescriptorOf(args[++i]) : -1;
-      if (json_fd < 0) return UsageError("--json-fd needs a descriptor above 2");
+      jsonFd = i + 1 < args.size() ? DescriptorOf(args[++i]) : -1;
+      if (jsonFd < 0) return UsageError("--json-fd needs a descriptor above 2");
     } else {
       return UsageError("unknown option " + arg);
     }
@@ -79,19 +79,19 @@ CliOutput RunCli(const std::vector<std::string>& args, const GetEnv& getenv) {
   const std::string& sheet = sheets.front();
   if (sheet.empty()) return UsageError("the CUE sheet's path is empty");
   CliOutput output;
-  output.json_fd = json_fd;
+  output.jsonFd = jsonFd;
   try {
     Report report = Verify(sheet, OptionsFromEnvironment(getenv));
-    output.exit_code = ExitCode(report);
+    output.exitCode = ExitCode(report);
     output.out = json ? FormatJson(report) : FormatText(report);
-    if (json_fd >= 0) output.json = FormatJson(report);
+    if (jsonFd >= 0) output.json = FormatJson(report);
   } catch (const std::exception& e) {
     // Bad input, and anything else that stops the check, is reported the
     // same way: the tester shows whatever arcue prints.
     std::string message = dynamic_cast<const InputError*>(&e) ? e.what() : std::string("unexpected error: ") + e.what();
-    output.exit_code = kExitBadInput;
+    output.exitCode = kExitBadInput;
     output.out = json ? FormatJsonError(sheet, message) : FormatTextError(sheet, message);
-    if (json_fd >= 0) output.json = FormatJsonError(sheet, message);
+    if (jsonFd >= 0) output.json = FormatJsonError(sheet, message);
   }
   return output;
 }

@@ -14,10 +14,10 @@
 namespace kelvo::arcue {
 
 struct CliOutput {
-  int exit_code = 0;
+  int exitCode = 0;
   std::string out;  // for standard output
   std::string err;  // for standard error
-  int json_fd = -1;  // --json-fd: where json goes as well
+  int jsonFd = -1;  // --json-fd: where json goes as well
   std::string json;
 };
 

@@ -35,9 +35,9 @@ bool SameWord(std::string_view word, std::string_view upper) {
   return true;
 }
 
-// A number of 1 to max_digits decimal digits; nullopt otherwise.
-std::optional<uint32_t> ParseNumber(std::string_view text, size_t max_digits) {
-  if (text.empty() || text.size() > max_digits) return std::nullopt;
+// A number of 1 to maxDigits decimal digits; nullopt otherwise.
+std::optional<uint32_t> ParseNumber(std::string_view text, size_t maxDigits) {
+  if (text.empty() || text.size() > maxDigits) return std::nullopt;
   uint32_t value = 0;
   for (char c : text) {
     if (c < '0' || c > '9') return std::nullopt;
@@ -80,7 +80,7 @@ CueSheet Parser::Parse(std::string_view text) {
   // A data track may go without INDEX 01 (with INDEX 00 alone, or none):
   // its data is not in the audio files anyway.
   for (const CueTrack& track : sheet_.tracks) {
-    if (!track.index1 && track.audio()) {
+    if (!track.index1 && track.Audio()) {
       throw InputError("track " + std::to_string(track.number) + " of the CUE sheet has no INDEX 01");
     }
   }
@@ -112,10 +112,10 @@ void Parser::File(std::string_view rest) {
     name = rest.substr(1, close - 1);
     type = TrimBlanks(rest.substr(close + 1));
   } else {
-    size_t last_blank = rest.find_last_of(" \t");
-    if (last_blank == std::string_view::npos) Fail("FILE needs a file name and a type");
-    name = TrimBlanks(rest.substr(0, last_blank));
-    type = rest.substr(last_blank + 1);
+    size_t lastBlank = rest.find_last_of(" \t");
+    if (lastBlank == std::string_view::npos) Fail("FILE needs a file name and a type");
+    name = TrimBlanks(rest.substr(0, lastBlank));
+    type = rest.substr(lastBlank + 1);
   }
   if (name.empty()) Fail("the FILE name is empty");
   if (name.find('\0') != std::string_view::npos) Fail("the FILE name contains a NUL byte");
@@ -154,8 +154,8 @@ void Parser::Index(std::string_view rest) {
 
 void Parser::Pregap(std::string_view rest) {
   CueTrack& track = CurrentTrack("PREGAP");
-  if (track.pregap_frames != 0) Fail("a second PREGAP in one track");
-  track.pregap_frames = Time(TakeWord(rest));
+  if (track.pregapFrames != 0) Fail("a second PREGAP in one track");
+  track.pregapFrames = Time(TakeWord(rest));
 }
 
 // mm:ss:ff, in frames.
@@ -179,7 +179,7 @@ CueTrack& Parser::CurrentTrack(const char* command) {
 
 }  // namespace
 
-bool CueTrack::audio() const { return SameWord(mode, "AUDIO"); }
+bool CueTrack::Audio() const { return SameWord(mode, "AUDIO"); }
 
 CueSheet ParseCueSheet(std::string_view text) { return Parser().Parse(text); }
 

@@ -26,8 +26,8 @@ struct CueTrack {
   std::string mode;  // AUDIO, MODE1/2352, ...
   std::optional<CueIndex> index0;
   std::optional<CueIndex> index1;  // always there for an audio track
-  uint32_t pregap_frames = 0;  // silence that is not in the file
-  bool audio() const;
+  uint32_t pregapFrames = 0;       // silence that is not in the file
+  bool Audio() const;
 };
 
 struct CueSheet {

@@ -19,7 +19,7 @@ uint32_t Seconds(uint32_t sector) { return (sector + 150) / 75; }
 
 }  // namespace
 
-bool DiscToc::has_data_track() const {
+bool DiscToc::HasDataTrack() const {
   return std::any_of(tracks.begin(), tracks.end(), [](const TocTrack& t) { return !t.audio; });
 }
 

@@ -36,7 +36,7 @@ struct TocTrack {
 struct DiscToc {
   std::vector<TocTrack> tracks;
   uint32_t leadout = 0;
-  bool has_data_track() const;
+  bool HasDataTrack() const;
   bool operator==(const DiscToc&) const = default;
 };
 

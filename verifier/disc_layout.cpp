@@ -27,8 +27,8 @@ std::string TimeText(uint64_t samples) {
 
 class LayoutBuilder {
  public:
-  LayoutBuilder(const CueSheet& sheet, const std::vector<uint64_t>& file_samples)
-      : sheet_(sheet), file_samples_(file_samples) {}
+  LayoutBuilder(const CueSheet& sheet, const std::vector<uint64_t>& fileSamples)
+      : sheet_(sheet), fileSamples_(fileSamples) {}
   DiscLayout Build();
 
  private:
@@ -39,10 +39,10 @@ class LayoutBuilder {
   void PlaceTracks();
 
   const CueSheet& sheet_;
-  const std::vector<uint64_t>& file_samples_;
+  const std::vector<uint64_t>& fileSamples_;
   std::vector<CueTrack> tracks_;  // indexes checked against the files
   std::vector<Gap> gaps_;
-  std::vector<uint64_t> file_start_;
+  std::vector<uint64_t> fileStart_;
   DiscLayout layout_;
 };
 
@@ -55,8 +55,8 @@ DiscLayout LayoutBuilder::Build() {
   for (size_t t = 0; t < tracks_.size(); ++t) {
     const CueTrack& track = tracks_[t];
     std::optional<CueIndex> at = track.index0 ? track.index0 : track.index1;
-    if (track.pregap_frames == 0 || !at) continue;  // a data track without indexes has no place for one
-    gaps_.push_back(Gap{t, *at, uint64_t{track.pregap_frames} * kSamplesPerSector});
+    if (track.pregapFrames == 0 || !at) continue;  // a data track without indexes has no place for one
+    gaps_.push_back(Gap{t, *at, uint64_t{track.pregapFrames} * kSamplesPerSector});
   }
   std::stable_sort(gaps_.begin(), gaps_.end(), [](const Gap& a, const Gap& b) {
     return a.at.file != b.at.file ? a.at.file < b.at.file : a.at.frames < b.at.frames;
@@ -70,10 +70,10 @@ DiscLayout LayoutBuilder::Build() {
 // the audio (the data is not in a WAVE file); it is then taken as the end.
 void LayoutBuilder::CheckIndex(const CueTrack& track, std::optional<CueIndex>& index, const char* name) {
   if (!index) return;
-  uint64_t length = file_samples_[index->file];
+  uint64_t length = fileSamples_[index->file];
   uint64_t at = uint64_t{index->frames} * kSamplesPerSector;
   if (at <= length) return;
-  if (!track.audio()) {
+  if (!track.Audio()) {
     index->frames = static_cast<uint32_t>(length / kSamplesPerSector);
     return;
   }
@@ -89,8 +89,8 @@ void LayoutBuilder::LayPieces() {
     pos += samples;
   };
   auto gap = gaps_.begin();
-  for (size_t f = 0; f < file_samples_.size(); ++f) {
-    file_start_.push_back(pos);
+  for (size_t f = 0; f < fileSamples_.size(); ++f) {
+    fileStart_.push_back(pos);
     uint64_t cursor = 0;
     for (; gap != gaps_.end() && gap->at.file == f; ++gap) {
       uint64_t at = uint64_t{gap->at.frames} * kSamplesPerSector;
@@ -98,8 +98,8 @@ void LayoutBuilder::LayPieces() {
       add(std::nullopt, 0, gap->samples);
       cursor = at;
     }
-    add(f, cursor, file_samples_[f] - cursor);
-    if (f + 1 < file_samples_.size() && file_samples_[f] % kSamplesPerSector != 0) {
+    add(f, cursor, fileSamples_[f] - cursor);
+    if (f + 1 < fileSamples_.size() && fileSamples_[f] % kSamplesPerSector != 0) {
       layout_.notes.push_back("\"" + sheet_.files[f] +
                               "\" is not a whole number of sectors; later track starts are rounded down");
     }
@@ -119,7 +119,7 @@ void LayoutBuilder::LayPieces() {
 // Where an index of a track lies in the stream: PREGAP silence put in at or
 // before it in the same file, by this track or an earlier one, comes first.
 uint64_t LayoutBuilder::StreamPosition(size_t track, CueIndex index) const {
-  uint64_t pos = file_start_[index.file] + uint64_t{index.frames} * kSamplesPerSector;
+  uint64_t pos = fileStart_[index.file] + uint64_t{index.frames} * kSamplesPerSector;
   for (const Gap& gap : gaps_) {
     if (gap.at.file == index.file && gap.at.frames <= index.frames && gap.track <= track) pos += gap.samples;
   }
@@ -149,18 +149,18 @@ void LayoutBuilder::PlaceTracks() {
     uint64_t start = starts[t];
     // A data track's place only orders the tracks: it never starts before
     // the track ahead of it.
-    if (!track.audio() && !layout_.tracks.empty()) start = std::max(start, layout_.tracks.back().start);
+    if (!track.Audio() && !layout_.tracks.empty()) start = std::max(start, layout_.tracks.back().start);
     if (!layout_.tracks.empty() && start < layout_.tracks.back().start) {
       throw InputError("INDEX 01 of track " + std::to_string(track.number) + " lies before that of track " +
                        std::to_string(layout_.tracks.back().number));
     }
     if (!layout_.tracks.empty()) layout_.tracks.back().end = start;
-    layout_.tracks.push_back(LayoutTrack{track.number, track.audio(), start, layout_.samples});
+    layout_.tracks.push_back(LayoutTrack{track.number, track.Audio(), start, layout_.samples});
   }
   uint64_t hidden = layout_.tracks.front().start;
   if (hidden != 0) {
-    layout_.notes.push_back("the " + std::to_string(hidden / kSamplesPerSector) +
-                            " sectors before track " + std::to_string(layout_.tracks.front().number) +
+    layout_.notes.push_back("the " + std::to_string(hidden / kSamplesPerSector) + " sectors before track " +
+                            std::to_string(layout_.tracks.front().number) +
                             " (hidden track one audio) belong to no track");
   }
   if (std::none_of(layout_.tracks.begin(), layout_.tracks.end(), [](const LayoutTrack& t) { return t.audio; })) {
@@ -170,12 +170,12 @@ void LayoutBuilder::PlaceTracks() {
 
 }  // namespace
 
-bool DiscLayout::has_data_track() const {
+bool DiscLayout::HasDataTrack() const {
   return std::any_of(tracks.begin(), tracks.end(), [](const LayoutTrack& t) { return !t.audio; });
 }
 
-DiscLayout BuildLayout(const CueSheet& sheet, const std::vector<uint64_t>& file_samples) {
-  return LayoutBuilder(sheet, file_samples).Build();
+DiscLayout BuildLayout(const CueSheet& sheet, const std::vector<uint64_t>& fileSamples) {
+  return LayoutBuilder(sheet, fileSamples).Build();
 }
 
 }  // namespace kelvo::arcue

@@ -25,10 +25,8 @@ struct LayoutTrack {
   bool audio = true;
   uint64_t start = 0;
   uint64_t end = 0;
-  uint32_t start_sector() const { return static_cast<uint32_t>(start / kSamplesPerSector); }
-  uint32_t sectors() const {
-    return static_cast<uint32_t>((end - start + kSamplesPerSector - 1) / kSamplesPerSector);
-  }
+  uint32_t StartSector() const { return static_cast<uint32_t>(start / kSamplesPerSector); }
+  uint32_t Sectors() const { return static_cast<uint32_t>((end - start + kSamplesPerSector - 1) / kSamplesPerSector); }
 };
 
 struct DiscLayout {
@@ -38,12 +36,12 @@ struct DiscLayout {
   uint64_t padding = 0;  // zero samples that fill up a partial last sector
   std::vector<std::string> notes;
 
-  uint32_t leadout_sector() const { return static_cast<uint32_t>(samples / kSamplesPerSector); }
-  bool has_data_track() const;
+  uint32_t LeadoutSector() const { return static_cast<uint32_t>(samples / kSamplesPerSector); }
+  bool HasDataTrack() const;
 };
 
-// file_samples: the length of each of the sheet's files in stereo samples.
+// fileSamples: the length of each of the sheet's files in stereo samples.
 // Throws InputError for positions that do not fit the audio.
-DiscLayout BuildLayout(const CueSheet& sheet, const std::vector<uint64_t>& file_samples);
+DiscLayout BuildLayout(const CueSheet& sheet, const std::vector<uint64_t>& fileSamples);
 
 }  // namespace kelvo::arcue

@@ -51,13 +51,13 @@ long Timeout(const GetEnv& getenv) {
 
 LookupOptions OptionsFromEnvironment(const GetEnv& getenv) {
   LookupOptions options;
-  options.base_url = Value(getenv, "KELVO_AR_URL");
-  if (options.base_url.empty()) options.base_url = kDefaultBaseUrl;
-  while (!options.base_url.empty() && options.base_url.back() == '/') options.base_url.pop_back();
-  options.cache_dir = Value(getenv, "KELVO_AR_CACHE");
-  if (options.cache_dir.empty()) options.cache_dir = DefaultCache(getenv);
+  options.baseUrl = Value(getenv, "KELVO_AR_URL");
+  if (options.baseUrl.empty()) options.baseUrl = kDefaultBaseUrl;
+  while (!options.baseUrl.empty() && options.baseUrl.back() == '/') options.baseUrl.pop_back();
+  options.cacheDir = Value(getenv, "KELVO_AR_CACHE");
+  if (options.cacheDir.empty()) options.cacheDir = DefaultCache(getenv);
   options.offline = Value(getenv, "KELVO_AR_OFFLINE") == "1";
-  options.timeout_ms = Timeout(getenv);
+  options.timeoutMs = Timeout(getenv);
   return options;
 }
 

@@ -1,10 +1,10 @@
 #include "http_get.h"
 
 #include <curl/curl.h>
+#include <strings.h>
 
 #include <chrono>
 #include <memory>
-#include <strings.h>
 
 namespace kelvo::arcue {
 namespace {
@@ -29,15 +29,15 @@ void InitOnce() {
 
 struct Body {
   std::string bytes;
-  size_t max_bytes = 0;
-  bool too_large = false;
+  size_t maxBytes = 0;
+  bool tooLarge = false;
 };
 
 size_t Collect(char* data, size_t size, size_t count, void* user) {
   auto* body = static_cast<Body*>(user);
   size_t n = size * count;
-  if (body->bytes.size() + n > body->max_bytes) {
-    body->too_large = true;
+  if (body->bytes.size() + n > body->maxBytes) {
+    body->tooLarge = true;
     return 0;  // makes libcurl stop with a write error
   }
   body->bytes.append(data, n);
@@ -58,7 +58,7 @@ std::string HostOf(const std::string& url) {
 
 }  // namespace
 
-HttpResult HttpGet(const std::string& url, long timeout_ms, size_t max_bytes) {
+HttpResult HttpGet(const std::string& url, long timeoutMs, size_t maxBytes) {
   InitOnce();
   HttpResult result;
   std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
@@ -80,8 +80,8 @@ HttpResult HttpGet(const std::string& url, long timeout_ms, size_t max_bytes) {
   for (int redirects = 0;; ++redirects) {
     const long spent = static_cast<long>(
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
-    const long left = timeout_ms > spent ? timeout_ms - spent : 1;  // 0 would mean none to libcurl
-    Body body{{}, max_bytes, false};
+    const long left = timeoutMs > spent ? timeoutMs - spent : 1;  // 0 would mean none to libcurl
+    Body body{{}, maxBytes, false};
     char error[CURL_ERROR_SIZE] = {};
     CURL* c = curl.get();
     curl_easy_setopt(c, CURLOPT_URL, current.c_str());
@@ -96,8 +96,8 @@ HttpResult HttpGet(const std::string& url, long timeout_ms, size_t max_bytes) {
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
     CURLcode code = curl_easy_perform(c);
     if (code != CURLE_OK) {
-      result.error = body.too_large ? "the response is larger than " + std::to_string(max_bytes) + " bytes"
-                                    : std::string(error[0] ? error : curl_easy_strerror(code));
+      result.error = body.tooLarge ? "the response is larger than " + std::to_string(maxBytes) + " bytes"
+                                   : std::string(error[0] ? error : curl_easy_strerror(code));
       return result;
     }
     long status = 0;

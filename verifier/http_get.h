@@ -7,13 +7,13 @@
 namespace kelvo::arcue {
 
 struct HttpResult {
-  bool ok = false;     // an HTTP answer came (any status)
-  long status = 0;     // its status code
-  std::string body;    // its body
-  std::string error;   // why no answer came
+  bool ok = false;    // an HTTP answer came (any status)
+  long status = 0;    // its status code
+  std::string body;   // its body
+  std::string error;  // why no answer came
 };
 
-// timeout_ms bounds the whole exchange; bodies over max_bytes are refused.
-HttpResult HttpGet(const std::string& url, long timeout_ms, size_t max_bytes);
+// timeoutMs bounds the whole exchange; bodies over maxBytes are refused.
+HttpResult HttpGet(const std::string& url, long timeoutMs, size_t maxBytes);
 
 }  // namespace kelvo::arcue

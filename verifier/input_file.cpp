@@ -18,13 +18,13 @@ InputFile ReadInputFile(const std::string& path, size_t limit) {
     return file;
   }
   struct stat info {};
-  if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
     file.status = ReadStatus::kNotRegular;
     return file;
   }
   char buffer[65536];
   for (;;) {
-    ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       file.status = ReadStatus::kCannotRead;

@@ -14,10 +14,10 @@ size_t Utf8Length(std::string_view s, size_t i) {
   for (size_t k = 1; k < n; ++k) {
     if ((byte(i + k) & 0xC0) != 0x80) return 0;
   }
-  if (n == 2 && c < 0xC2) return 0;                               // overlong
-  if (n == 3 && c == 0xE0 && byte(i + 1) < 0xA0) return 0;        // overlong
-  if (n == 3 && c == 0xED && byte(i + 1) >= 0xA0) return 0;       // surrogates
-  if (n == 4 && c == 0xF0 && byte(i + 1) < 0x90) return 0;        // overlong
+  if (n == 2 && c < 0xC2) return 0;                                          // overlong
+  if (n == 3 && c == 0xE0 && byte(i + 1) < 0xA0) return 0;                   // overlong
+  if (n == 3 && c == 0xED && byte(i + 1) >= 0xA0) return 0;                  // surrogates
+  if (n == 4 && c == 0xF0 && byte(i + 1) < 0x90) return 0;                   // overlong
   if (n == 4 && (c > 0xF4 || (c == 0xF4 && byte(i + 1) >= 0x90))) return 0;  // past U+10FFFF
   return n;
 }
@@ -50,27 +50,27 @@ std::string JsonString(std::string_view s) {
 }
 
 void JsonWriter::BeforeValue() {
-  if (need_comma_) out_ += ", ";
-  need_comma_ = true;
+  if (needComma_) out_ += ", ";
+  needComma_ = true;
 }
 
 JsonWriter& JsonWriter::Open(char bracket) {
   BeforeValue();
   out_ += bracket;
-  need_comma_ = false;
+  needComma_ = false;
   return *this;
 }
 
 JsonWriter& JsonWriter::Close(char bracket) {
   out_ += bracket;
-  need_comma_ = true;
+  needComma_ = true;
   return *this;
 }
 
 JsonWriter& JsonWriter::Key(std::string_view key) {
   BeforeValue();
   out_ += JsonString(key) + ": ";
-  need_comma_ = false;
+  needComma_ = false;
   return *this;
 }
 

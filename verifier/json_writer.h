@@ -24,7 +24,7 @@ class JsonWriter {
  private:
   void BeforeValue();
   std::string out_;
-  bool need_comma_ = false;
+  bool needComma_ = false;
 };
 
 }  // namespace kelvo::arcue

@@ -60,9 +60,9 @@ std::optional<DiscToc> TocOfLogFile(const std::string& path, const DiscLayout& l
 
 }  // namespace
 
-LogSearch FindLogToc(const std::string& sheet_path, const DiscLayout& layout) {
-  const std::string folder = FolderOf(sheet_path);
-  const std::string own = OwnLogName(sheet_path);
+LogSearch FindLogToc(const std::string& sheetPath, const DiscLayout& layout) {
+  const std::string folder = FolderOf(sheetPath);
+  const std::string own = OwnLogName(sheetPath);
   if (std::optional<DiscToc> toc = TocOfLogFile(Join(folder, own), layout)) return {LogToc{own, *toc}, ""};
 
   std::vector<std::string> names = LogNames(folder);

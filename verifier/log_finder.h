@@ -22,7 +22,7 @@ struct LogToc {
 
 struct LogSearch {
   std::optional<LogToc> found;
-  std::string why_none;  // when nothing was found, for the report
+  std::string whyNone;  // when nothing was found, for the report
 };
 
 // The table of contents from the log named like the sheet ("Album.cue":
@@ -32,6 +32,6 @@ struct LogSearch {
 // disc); the first by name is then taken, otherwise none. A log is read as
 // DecodeSheetText reads a sheet (UTF-16 with a byte-order mark, UTF-8,
 // Windows-1252); one that cannot be read is passed over.
-LogSearch FindLogToc(const std::string& sheet_path, const DiscLayout& layout);
+LogSearch FindLogToc(const std::string& sheetPath, const DiscLayout& layout);
 
 }  // namespace kelvo::arcue

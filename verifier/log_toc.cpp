@@ -23,8 +23,8 @@ bool AudioAgrees(const DiscLayout& layout, const LogTable& table, const std::vec
     const LayoutTrack& track = layout.tracks[i];
     if (!track.audio) continue;
     const LogTrack& row = table[rows[i]];
-    if (!shift) shift = int64_t{row.start} - track.start_sector();
-    if (int64_t{row.start} != track.start_sector() + *shift || row.end - row.start + 1 != track.sectors()) return false;
+    if (!shift) shift = int64_t{row.start} - track.StartSector();
+    if (int64_t{row.start} != track.StartSector() + *shift || row.end - row.start + 1 != track.Sectors()) return false;
   }
   return true;
 }
@@ -34,9 +34,9 @@ bool AudioAgrees(const DiscLayout& layout, const LogTable& table, const std::vec
 DiscToc TocOfLayout(const DiscLayout& layout) {
   DiscToc toc;
   for (const LayoutTrack& track : layout.tracks) {
-    toc.tracks.push_back(TocTrack{track.number, track.audio, track.start_sector()});
+    toc.tracks.push_back(TocTrack{track.number, track.audio, track.StartSector()});
   }
-  toc.leadout = layout.leadout_sector();
+  toc.leadout = layout.LeadoutSector();
   return toc;
 }
 

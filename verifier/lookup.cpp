@@ -1,10 +1,11 @@
 #include "lookup.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <system_error>
-#include <unistd.h>
 
 #include "http_get.h"
 
@@ -53,8 +54,8 @@ std::string StoreInCache(const fs::path& path, const std::string& bytes) {
 
 LookupResult FromNetwork(const LookupOptions& options, const std::string& path, const fs::path& cached,
                          LookupResult result) {
-  std::string url = options.base_url + "/" + path;
-  HttpResult http = HttpGet(url, options.timeout_ms, kMaxResponse);
+  std::string url = options.baseUrl + "/" + path;
+  HttpResult http = HttpGet(url, options.timeoutMs, kMaxResponse);
   if (!http.ok) {
     result.status = LookupStatus::kFailed;
     result.message = "the database could not be reached: " + http.error;
@@ -90,8 +91,8 @@ LookupResult FromNetwork(const LookupOptions& options, const std::string& path, 
 LookupResult LookUp(const LookupOptions& options, const std::string& path) {
   LookupResult result;
   fs::path cached;
-  if (!options.cache_dir.empty()) {
-    cached = fs::path(options.cache_dir) / path;
+  if (!options.cacheDir.empty()) {
+    cached = fs::path(options.cacheDir) / path;
     if (std::optional<std::string> bytes = ReadSmallFile(cached)) {
       try {
         result.records = ParseResponse(*bytes);

@@ -10,10 +10,10 @@
 namespace kelvo::arcue {
 
 struct LookupOptions {
-  std::string base_url;   // the database's base URL, without a trailing '/'
-  std::string cache_dir;  // "" for no cache
+  std::string baseUrl;   // the database's base URL, without a trailing '/'
+  std::string cacheDir;  // "" for no cache
   bool offline = false;
-  long timeout_ms = 5000;
+  long timeoutMs = 5000;
 };
 
 enum class LookupStatus { kFound, kNotFound, kOffline, kFailed };

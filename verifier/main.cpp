@@ -19,11 +19,11 @@ int main(int argc, char** argv) {
   // The findings for the program that runs arcue; a closed descriptor only
   // loses them.
   for (std::string_view json = result.json; !json.empty();) {
-    ssize_t n = ::write(result.json_fd, json.data(), json.size());
+    ssize_t n = ::write(result.jsonFd, json.data(), json.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     json.remove_prefix(static_cast<size_t>(n));
   }
   if (std::fflush(stdout) != 0) return kelvo::arcue::kExitBadInput;
-  return result.exit_code;
+  return result.exitCode;
 }

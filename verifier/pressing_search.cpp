@@ -66,7 +66,7 @@ TrackSums SumsAt(const StreamReader& stream, const TrackSearch& search, const La
     sum.Add(buffer.data(), n);
     done += n;
   }
-  return sum.sums();
+  return sum.Sums();
 }
 
 // Whether accurate verdict a beats b: the higher confidence, then the
@@ -79,19 +79,19 @@ bool Better(const TrackVerdict& a, const TrackVerdict& b) {
 
 // The tracks to search, with the disc's first and last audio track marked
 // as the checksums as ripped mark them (see StreamChecksum).
-std::vector<TrackSearch> TracksToSearch(const Report& report, const std::function<size_t(int)>& entry_of) {
+std::vector<TrackSearch> TracksToSearch(const Report& report, const std::function<size_t(int)>& entryOf) {
   const std::vector<TrackReport>& tracks = report.tracks;
-  size_t first_audio = tracks.size();
-  size_t last_audio = 0;
+  size_t firstAudio = tracks.size();
+  size_t lastAudio = 0;
   for (size_t i = 0; i < tracks.size(); ++i) {
     if (!tracks[i].layout.audio) continue;
-    first_audio = std::min(first_audio, i);
-    last_audio = i;
+    firstAudio = std::min(firstAudio, i);
+    lastAudio = i;
   }
   std::vector<TrackSearch> searches;
   for (size_t i = 0; i < tracks.size(); ++i) {
     if (tracks[i].verdict.status != TrackStatus::kNotAccurate) continue;
-    searches.push_back(TrackSearch{i, entry_of(tracks[i].layout.number), i == first_audio, i == last_audio, std::nullopt});
+    searches.push_back(TrackSearch{i, entryOf(tracks[i].layout.number), i == firstAudio, i == lastAudio, std::nullopt});
   }
   return searches;
 }
@@ -99,10 +99,10 @@ std::vector<TrackSearch> TracksToSearch(const Report& report, const std::functio
 }  // namespace
 
 void JudgeOtherPressings(Report& report, const DiscLayout& layout, const StreamReader& stream,
-                         const std::function<size_t(int)>& entry_of) {
+                         const std::function<size_t(int)>& entryOf) {
   if (report.lookup.status != LookupStatus::kFound) return;
   const std::vector<Record>& records = report.lookup.records;
-  std::vector<TrackSearch> searches = TracksToSearch(report, entry_of);
+  std::vector<TrackSearch> searches = TracksToSearch(report, entryOf);
   std::set<int32_t> found;  // every offset a track's own frame 450 gave
   for (TrackSearch& s : searches) {
     s.offsets = Frame450Matches(stream, layout.tracks[s.track], Frame450Values(records, s.entry));

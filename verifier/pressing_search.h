@@ -34,8 +34,8 @@ namespace kelvo::arcue {
 // found. The best match (the highest confidence, then the smallest shift)
 // makes the track accurate at that offset. Reads nothing when every track
 // matches as ripped; otherwise a track's samples once per offset tried.
-// entry_of: a track number's entry in the records.
+// entryOf: a track number's entry in the records.
 void JudgeOtherPressings(Report& report, const DiscLayout& layout, const StreamReader& stream,
-                         const std::function<size_t(int)>& entry_of);
+                         const std::function<size_t(int)>& entryOf);
 
 }  // namespace kelvo::arcue

@@ -16,21 +16,30 @@ std::string TrackNumber(int number) {
 
 const char* LookupName(LookupStatus status) {
   switch (status) {
-    case LookupStatus::kFound: return "found";
-    case LookupStatus::kNotFound: return "not-found";
-    case LookupStatus::kOffline: return "offline";
-    case LookupStatus::kFailed: return "failed";
+    case LookupStatus::kFound:
+      return "found";
+    case LookupStatus::kNotFound:
+      return "not-found";
+    case LookupStatus::kOffline:
+      return "offline";
+    case LookupStatus::kFailed:
+      return "failed";
   }
   return "failed";
 }
 
 const char* StatusName(TrackStatus status) {
   switch (status) {
-    case TrackStatus::kAccurate: return "accurate";
-    case TrackStatus::kNotAccurate: return "not-accurate";
-    case TrackStatus::kUnknown: return "unknown";
-    case TrackStatus::kSilent: return "silent";
-    case TrackStatus::kNoEntry: return "no-entry";
+    case TrackStatus::kAccurate:
+      return "accurate";
+    case TrackStatus::kNotAccurate:
+      return "not-accurate";
+    case TrackStatus::kUnknown:
+      return "unknown";
+    case TrackStatus::kSilent:
+      return "silent";
+    case TrackStatus::kNoEntry:
+      return "no-entry";
   }
   return "unknown";
 }
@@ -50,21 +59,25 @@ std::string TrackResult(const TrackReport& track) {
     case TrackStatus::kAccurate:
       return "accurate (" + v.matched + ", confidence " + std::to_string(v.confidence) + " of " +
              std::to_string(v.total) + OtherPressing(v.offset) + ")";
-    case TrackStatus::kNotAccurate: return "NOT accurate (total confidence " + std::to_string(v.total) + ")";
-    case TrackStatus::kSilent: return "cannot be verified (digital silence)";
-    case TrackStatus::kNoEntry: return "no entry";
-    case TrackStatus::kUnknown: break;
+    case TrackStatus::kNotAccurate:
+      return "NOT accurate (total confidence " + std::to_string(v.total) + ")";
+    case TrackStatus::kSilent:
+      return "cannot be verified (digital silence)";
+    case TrackStatus::kNoEntry:
+      return "no entry";
+    case TrackStatus::kUnknown:
+      break;
   }
   return "unknown";
 }
 
 std::string DiscLine(const Report& r) {
-  size_t data = r.tracks.size() - r.audio_tracks();
-  std::string line = "Disc\t" + Plural(r.audio_tracks(), "audio track");
+  size_t data = r.tracks.size() - r.AudioTracks();
+  std::string line = "Disc\t" + Plural(r.AudioTracks(), "audio track");
   if (data > 0) line += ", " + Plural(data, "data track");
   line += "\tlead-out " + std::to_string(r.leadout);
   if (r.id) line += "\tid1 " + Hex8(r.id->id1) + "\tid2 " + Hex8(r.id->id2) + "\tcddb " + Hex8(r.id->cddb);
-  if (!r.toc_log.empty()) line += "\ttable of contents from " + r.toc_log;
+  if (!r.tocLog.empty()) line += "\ttable of contents from " + r.tocLog;
   return line + "\n";
 }
 
@@ -76,9 +89,15 @@ std::string DatabaseLine(const Report& r) {
       state = std::string(l.source == "cache" ? "found in the cache, " : "found in the database, ") +
               Plural(l.records.size(), "record");
       break;
-    case LookupStatus::kNotFound: state = "not in the database"; break;
-    case LookupStatus::kOffline: state = "offline, not in the cache"; break;
-    case LookupStatus::kFailed: state = "look-up failed"; break;
+    case LookupStatus::kNotFound:
+      state = "not in the database";
+      break;
+    case LookupStatus::kOffline:
+      state = "offline, not in the cache";
+      break;
+    case LookupStatus::kFailed:
+      state = "look-up failed";
+      break;
   }
   return "Database\t" + r.id->Path() + "\t" + state + "\n";
 }
@@ -90,9 +109,9 @@ std::string ResultText(const Report& r) {
   switch (l.status) {
     case LookupStatus::kFound: {
       // Tracks that cannot be verified are left out of the count.
-      size_t unverifiable = r.unverifiable_tracks();
-      size_t all = r.audio_tracks() - unverifiable;
-      size_t bad = all - r.accurate_tracks();
+      size_t unverifiable = r.UnverifiableTracks();
+      size_t all = r.AudioTracks() - unverifiable;
+      size_t bad = all - r.AccurateTracks();
       if (all == 0) {
         text = "No track can be verified";
         break;
@@ -105,9 +124,15 @@ std::string ResultText(const Report& r) {
       if (unverifiable > 0) text += " (" + Plural(unverifiable, "more track") + " cannot be verified)";
       break;
     }
-    case LookupStatus::kNotFound: text = "The disc is not in the database"; break;
-    case LookupStatus::kOffline: text = "Offline, and the disc is not in the cache"; break;
-    case LookupStatus::kFailed: text = "Not checked: " + l.message; break;
+    case LookupStatus::kNotFound:
+      text = "The disc is not in the database";
+      break;
+    case LookupStatus::kOffline:
+      text = "Offline, and the disc is not in the cache";
+      break;
+    case LookupStatus::kFailed:
+      text = "Not checked: " + l.message;
+      break;
   }
   return text;
 }
@@ -115,9 +140,9 @@ std::string ResultText(const Report& r) {
 std::vector<std::string> Notes(const Report& r) {
   std::vector<std::string> notes = r.notes;
   notes.insert(notes.end(), r.lookup.notes.begin(), r.lookup.notes.end());
-  if (r.records_ignored > 0) {
-    notes.push_back(Plural(r.records_ignored, "database record") + " for another track layout " +
-                    (r.records_ignored == 1 ? "was" : "were") + " not counted");
+  if (r.recordsIgnored > 0) {
+    notes.push_back(Plural(r.recordsIgnored, "database record") + " for another track layout " +
+                    (r.recordsIgnored == 1 ? "was" : "were") + " not counted");
   }
   return notes;
 }
@@ -131,16 +156,16 @@ std::string FormatText(const Report& r) {
   if (r.id) out += DatabaseLine(r);
   out += "Track\tStart\tSectors\tv1\tv2\tFrame 450\tCRC32\tCRC32 w/o nulls\tResult\n";
   for (const TrackReport& t : r.tracks) {
-    out += TrackNumber(t.layout.number) + "\t" + std::to_string(t.layout.start_sector()) + "\t" +
-           std::to_string(t.layout.sectors()) + "\t";
+    out += TrackNumber(t.layout.number) + "\t" + std::to_string(t.layout.StartSector()) + "\t" +
+           std::to_string(t.layout.Sectors()) + "\t";
     if (t.layout.audio) {
       out += Hex8(t.sums.v1) + "\t" + Hex8(t.sums.v2) + "\t" + Hex8(t.sums.frame450) + "\t";
     } else {
       out += "-\t-\t-\t";
     }
-    out += Hex8(t.sums.crc32) + "\t" + Hex8(t.sums.crc32_skip_zero) + "\t" + TrackResult(t) + "\n";
+    out += Hex8(t.sums.crc32) + "\t" + Hex8(t.sums.crc32SkipZero) + "\t" + TrackResult(t) + "\n";
   }
-  out += "Whole audio\tCRC32 " + Hex8(r.crc32) + "\tCRC32 w/o nulls " + Hex8(r.crc32_skip_zero) + "\n";
+  out += "Whole audio\tCRC32 " + Hex8(r.crc32) + "\tCRC32 w/o nulls " + Hex8(r.crc32SkipZero) + "\n";
   for (const std::string& note : Notes(r)) out += "Note\t" + note + "\n";
   return out + "Result\t" + ResultText(r) + "\n";
 }
@@ -148,37 +173,37 @@ std::string FormatText(const Report& r) {
 std::string FormatJson(const Report& r) {
   JsonWriter j;
   j.Open('{').Key("sheet").String(r.sheet);
-  auto hex_or_null = [&](const char* key, bool has, uint32_t value) {
+  auto hexOrNull = [&](const char* key, bool has, uint32_t value) {
     j.Key(key);
     has ? j.String(Hex8(value)) : j.Null();
   };
-  hex_or_null("id1", r.id.has_value(), r.id ? r.id->id1 : 0);
-  hex_or_null("id2", r.id.has_value(), r.id ? r.id->id2 : 0);
-  hex_or_null("cddb", r.id.has_value(), r.id ? r.id->cddb : 0);
+  hexOrNull("id1", r.id.has_value(), r.id ? r.id->id1 : 0);
+  hexOrNull("id2", r.id.has_value(), r.id ? r.id->id2 : 0);
+  hexOrNull("cddb", r.id.has_value(), r.id ? r.id->cddb : 0);
   j.Key("database_file");
   r.id ? j.String(r.id->FileName()) : j.Null();
   j.Key("lookup").String(LookupName(r.lookup.status));
   if (!r.lookup.message.empty()) j.Key("message").String(r.lookup.message);
   j.Key("records").Number(r.lookup.records.size());
   j.Key("leadout").Number(r.leadout);
-  j.Key("toc_source").String(r.toc_log.empty() ? "sheet" : "log");
+  j.Key("toc_source").String(r.tocLog.empty() ? "sheet" : "log");
   j.Key("toc_log");
-  r.toc_log.empty() ? j.Null() : j.String(r.toc_log);
+  r.tocLog.empty() ? j.Null() : j.String(r.tocLog);
   j.Key("tracks").Open('[');
   for (const TrackReport& t : r.tracks) {
     j.Open('{').Key("number").Number(static_cast<uint64_t>(t.layout.number));
     j.Key("type").String(t.layout.audio ? "audio" : "data");
-    j.Key("start").Number(t.layout.start_sector()).Key("sectors").Number(t.layout.sectors());
+    j.Key("start").Number(t.layout.StartSector()).Key("sectors").Number(t.layout.Sectors());
     j.Key("v1").String(Hex8(t.sums.v1)).Key("v2").String(Hex8(t.sums.v2));
     j.Key("frame450").String(Hex8(t.sums.frame450));
-    j.Key("crc32").String(Hex8(t.sums.crc32)).Key("crc32_skip_zero").String(Hex8(t.sums.crc32_skip_zero));
+    j.Key("crc32").String(Hex8(t.sums.crc32)).Key("crc32_skip_zero").String(Hex8(t.sums.crc32SkipZero));
     j.Key("status").String(StatusName(t.verdict.status)).Key("matched").String(t.verdict.matched);
     j.Key("confidence").Number(t.verdict.confidence).Key("total").Number(t.verdict.total);
     j.Key("offset").Integer(t.verdict.offset);
     j.Close('}');
   }
   j.Close(']');
-  j.Key("crc32").String(Hex8(r.crc32)).Key("crc32_skip_zero").String(Hex8(r.crc32_skip_zero));
+  j.Key("crc32").String(Hex8(r.crc32)).Key("crc32_skip_zero").String(Hex8(r.crc32SkipZero));
   j.Key("result").String(ResultText(r));
   j.Key("notes").Open('[');
   for (const std::string& note : Notes(r)) j.String(note);

@@ -10,8 +10,8 @@ constexpr size_t kTrackEntry = 9;
 class Cursor {
  public:
   explicit Cursor(std::string_view bytes) : bytes_(bytes) {}
-  bool done() const { return pos_ == bytes_.size(); }
-  size_t left() const { return bytes_.size() - pos_; }
+  bool Done() const { return pos_ == bytes_.size(); }
+  size_t Left() const { return bytes_.size() - pos_; }
   uint8_t Byte() {
     Need(1);
     return static_cast<uint8_t>(bytes_[pos_++]);
@@ -24,7 +24,7 @@ class Cursor {
     return v;
   }
   void Need(size_t n) const {
-    if (left() < n) {
+    if (Left() < n) {
       throw DamagedResponse("the response is damaged: its " + std::to_string(bytes_.size()) +
                             " bytes do not fit the record layout");
     }
@@ -41,7 +41,7 @@ std::vector<Record> ParseResponse(std::string_view bytes) {
   if (bytes.empty()) throw DamagedResponse("the response is empty");
   Cursor in(bytes);
   std::vector<Record> records;
-  while (!in.done()) {
+  while (!in.Done()) {
     in.Need(kRecordHeader);
     uint8_t count = in.Byte();
     Record record;

@@ -13,8 +13,8 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
-bool AllDigits(std::string_view text, size_t max_digits) {
-  if (text.empty() || text.size() > max_digits) return false;
+bool AllDigits(std::string_view text, size_t maxDigits) {
+  if (text.empty() || text.size() > maxDigits) return false;
   for (char c : text) {
     if (c < '0' || c > '9') return false;
   }

@@ -8,17 +8,17 @@ namespace kelvo::arcue {
 
 StreamChecksum::StreamChecksum(const DiscLayout& layout) {
   const std::vector<LayoutTrack>& tracks = layout.tracks;
-  size_t first_audio = tracks.size();
-  size_t last_audio = 0;
+  size_t firstAudio = tracks.size();
+  size_t lastAudio = 0;
   for (size_t i = 0; i < tracks.size(); ++i) {
     if (!tracks[i].audio) continue;
-    first_audio = std::min(first_audio, i);
-    last_audio = i;
+    firstAudio = std::min(firstAudio, i);
+    lastAudio = i;
   }
   regions_.push_back(Region{tracks.front().start, TrackChecksum::CrcOnly()});
   for (size_t i = 0; i < tracks.size(); ++i) {
     const LayoutTrack& t = tracks[i];
-    regions_.push_back(Region{t.end, t.audio ? TrackChecksum::ForTrack(t.end - t.start, i == first_audio, i == last_audio)
+    regions_.push_back(Region{t.end, t.audio ? TrackChecksum::ForTrack(t.end - t.start, i == firstAudio, i == lastAudio)
                                              : TrackChecksum::CrcOnly()});
   }
 }
@@ -39,16 +39,16 @@ void StreamChecksum::Add(const SampleWord* words, size_t count) {
   }
 }
 
-uint32_t StreamChecksum::crc32() const {
+uint32_t StreamChecksum::Crc32() const {
   uLong crc = 0;
-  for (const Region& r : regions_) crc = crc32_combine(crc, r.sum.sums().crc32, static_cast<z_off_t>(r.sum.bytes()));
+  for (const Region& r : regions_) crc = crc32_combine(crc, r.sum.Sums().crc32, static_cast<z_off_t>(r.sum.Bytes()));
   return static_cast<uint32_t>(crc);
 }
 
-uint32_t StreamChecksum::crc32_skip_zero() const {
+uint32_t StreamChecksum::Crc32SkipZero() const {
   uLong crc = 0;
   for (const Region& r : regions_) {
-    crc = crc32_combine(crc, r.sum.sums().crc32_skip_zero, static_cast<z_off_t>(r.sum.nonzero_bytes()));
+    crc = crc32_combine(crc, r.sum.Sums().crc32SkipZero, static_cast<z_off_t>(r.sum.NonzeroBytes()));
   }
   return static_cast<uint32_t>(crc);
 }

@@ -19,10 +19,10 @@ class StreamChecksum {
   void Add(const SampleWord* words, size_t count);
 
   // The sums of layout.tracks[i] (only the CRCs for a data track).
-  TrackSums track(size_t i) const { return regions_[i + 1].sum.sums(); }
+  TrackSums Track(size_t i) const { return regions_[i + 1].sum.Sums(); }
   // The CRCs of the whole stream.
-  uint32_t crc32() const;
-  uint32_t crc32_skip_zero() const;
+  uint32_t Crc32() const;
+  uint32_t Crc32SkipZero() const;
 
  private:
   struct Region {

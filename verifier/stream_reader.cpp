@@ -8,7 +8,7 @@ StreamReader::StreamReader(const DiscLayout& layout, const std::vector<AudioFile
     : layout_(layout), files_(files) {
   uint64_t pos = 0;
   for (const StreamPiece& piece : layout.pieces) {
-    piece_start_.push_back(pos);
+    pieceStart_.push_back(pos);
     pos += piece.samples;
   }
 }
@@ -23,10 +23,11 @@ void StreamReader::Read(int64_t first, SampleWord* words, size_t count) const {
   }
   auto pos = static_cast<uint64_t>(first);
   // The piece that holds pos: the last one starting at or before it.
-  size_t piece = static_cast<size_t>(std::upper_bound(piece_start_.begin(), piece_start_.end(), pos) - piece_start_.begin());
+  size_t piece =
+      static_cast<size_t>(std::upper_bound(pieceStart_.begin(), pieceStart_.end(), pos) - pieceStart_.begin());
   for (piece = piece == 0 ? 0 : piece - 1; count > 0 && piece < layout_.pieces.size(); ++piece) {
     const StreamPiece& p = layout_.pieces[piece];
-    uint64_t into = pos - piece_start_[piece];
+    uint64_t into = pos - pieceStart_[piece];
     if (into >= p.samples) continue;  // pos lies past the stream's end
     size_t n = static_cast<size_t>(std::min<uint64_t>(count, p.samples - into));
     if (p.file) {

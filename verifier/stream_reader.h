@@ -24,7 +24,7 @@ class StreamReader {
  private:
   const DiscLayout& layout_;
   const std::vector<AudioFile>& files_;
-  std::vector<uint64_t> piece_start_;  // stream sample where each piece starts
+  std::vector<uint64_t> pieceStart_;  // stream sample where each piece starts
 };
 
 }  // namespace kelvo::arcue

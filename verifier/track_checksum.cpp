@@ -11,7 +11,7 @@ namespace {
 static_assert(std::endian::native == std::endian::little, "sample words are read straight from the file's bytes");
 
 constexpr uint64_t kSkip = 5 * 588;           // samples left out at the ends of the disc
-constexpr uint64_t kFrame450 = 450 * 588;      // samples before frame 450
+constexpr uint64_t kFrame450 = 450 * 588;     // samples before frame 450
 constexpr uint64_t kFrame450End = 451 * 588;  // frame 450 ends here
 constexpr size_t kCrcBlock = 2048;            // words per CRC step
 
@@ -35,8 +35,8 @@ uint32_t Crc(uint32_t crc, const void* bytes, size_t size) {
 
 // The CRC of A followed by B, from crc(A) and crc(B) of a whole block B.
 uint32_t CrcCombineBlock(uint32_t a, uint32_t b) {
-  static const uLong block_op = crc32_combine_gen(static_cast<z_off_t>(kCrcBlock * sizeof(SampleWord)));
-  return static_cast<uint32_t>(crc32_combine_op(a, b, block_op));
+  static const uLong blockOp = crc32_combine_gen(static_cast<z_off_t>(kCrcBlock * sizeof(SampleWord)));
+  return static_cast<uint32_t>(crc32_combine_op(a, b, blockOp));
 }
 
 // Whether any 16-bit half of the words is zero (the classic zero-lane test,
@@ -49,19 +49,19 @@ bool HasZeroHalf(const SampleWord* w, size_t count) {
 
 }  // namespace
 
-TrackChecksum TrackChecksum::ForTrack(uint64_t samples, bool first_track, bool last_track) {
+TrackChecksum TrackChecksum::ForTrack(uint64_t samples, bool firstTrack, bool lastTrack) {
   TrackChecksum sum;
-  sum.from_ = first_track ? kSkip : 1;
-  sum.to_ = last_track ? (samples > kSkip ? samples - kSkip : 0) : samples;
-  sum.has_frame450_ = samples >= kFrame450End;  // sector 450 is the 451st
+  sum.from_ = firstTrack ? kSkip : 1;
+  sum.to_ = lastTrack ? (samples > kSkip ? samples - kSkip : 0) : samples;
+  sum.hasFrame450_ = samples >= kFrame450End;  // sector 450 is the 451st
   return sum;
 }
 
 TrackChecksum TrackChecksum::CrcOnly() { return TrackChecksum(); }
 
-TrackChecksum TrackChecksum::SumsOnly(uint64_t samples, bool first_track, bool last_track) {
-  TrackChecksum sum = ForTrack(samples, first_track, last_track);
-  sum.has_crcs_ = false;
+TrackChecksum TrackChecksum::SumsOnly(uint64_t samples, bool firstTrack, bool lastTrack) {
+  TrackChecksum sum = ForTrack(samples, firstTrack, lastTrack);
+  sum.hasCrcs_ = false;
   return sum;
 }
 
@@ -70,13 +70,13 @@ void TrackChecksum::Add(const SampleWord* words, size_t count) {
   uint64_t last = added_ + count;
   uint64_t lo = std::max(first, from_);
   uint64_t hi = std::min(last, to_);
-  if (lo <= hi) SumProducts(words + (lo - first), hi - lo + 1, static_cast<uint32_t>(lo), sum_lo_, sum_hi_);
-  if (has_frame450_) {
+  if (lo <= hi) SumProducts(words + (lo - first), hi - lo + 1, static_cast<uint32_t>(lo), sumLo_, sumHi_);
+  if (hasFrame450_) {
     lo = std::max(first, kFrame450 + 1);
     hi = std::min(last, kFrame450End);
     for (uint64_t m = lo; m <= hi; ++m) frame450_ += static_cast<uint32_t>(m - kFrame450) * words[m - first];
   }
-  if (has_crcs_) AddCrcs(words, count);
+  if (hasCrcs_) AddCrcs(words, count);
   added_ += count;
 }
 
@@ -91,8 +91,8 @@ void TrackChecksum::AddCrcs(const SampleWord* words, size_t count) {
     if (n == kCrcBlock && !HasZeroHalf(words, n)) {
       uint32_t block = Crc(0, words, bytes);
       crc_ = CrcCombineBlock(crc_, block);
-      crc_skip_zero_ = CrcCombineBlock(crc_skip_zero_, block);
-      nonzero_bytes_ += bytes;
+      crcSkipZero_ = CrcCombineBlock(crcSkipZero_, block);
+      nonzeroBytes_ += bytes;
       words += n;
       count -= n;
       continue;
@@ -107,21 +107,21 @@ void TrackChecksum::AddCrcs(const SampleWord* words, size_t count) {
       kept[k] = right;
       k += right != 0;
     }
-    crc_skip_zero_ = Crc(crc_skip_zero_, kept, k * sizeof(uint16_t));
-    nonzero_bytes_ += k * sizeof(uint16_t);
+    crcSkipZero_ = Crc(crcSkipZero_, kept, k * sizeof(uint16_t));
+    nonzeroBytes_ += k * sizeof(uint16_t);
     words += n;
     count -= n;
   }
 }
 
-TrackSums TrackChecksum::sums() const {
+TrackSums TrackChecksum::Sums() const {
   TrackSums s;
-  s.v1 = sum_lo_;
-  s.v2 = sum_lo_ + sum_hi_;
+  s.v1 = sumLo_;
+  s.v2 = sumLo_ + sumHi_;
   s.frame450 = frame450_;
   s.crc32 = crc_;
-  s.crc32_skip_zero = crc_skip_zero_;
-  s.silent = nonzero_bytes_ == 0;
+  s.crc32SkipZero = crcSkipZero_;
+  s.silent = nonzeroBytes_ == 0;
   return s;
 }
 

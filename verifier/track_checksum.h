@@ -18,7 +18,7 @@ struct TrackSums {
   uint32_t v2 = 0;
   uint32_t frame450 = 0;  // 0 when the track is too short to have one
   uint32_t crc32 = 0;
-  uint32_t crc32_skip_zero = 0;
+  uint32_t crc32SkipZero = 0;
   bool silent = false;  // every sample zero: digital silence
 };
 
@@ -26,18 +26,18 @@ class TrackChecksum {
  public:
   // A track of `samples` stereo samples. The first track of the disc leaves
   // out its first 2939 samples, the last track its last 2940.
-  static TrackChecksum ForTrack(uint64_t samples, bool first_track, bool last_track);
+  static TrackChecksum ForTrack(uint64_t samples, bool firstTrack, bool lastTrack);
   // Only the CRCs: audio that is no audio track's.
   static TrackChecksum CrcOnly();
   // As ForTrack, but only v1, v2 and the frame-450 sum: the CRCs and the
   // silent flag of its sums() mean nothing.
-  static TrackChecksum SumsOnly(uint64_t samples, bool first_track, bool last_track);
+  static TrackChecksum SumsOnly(uint64_t samples, bool firstTrack, bool lastTrack);
 
   void Add(const SampleWord* words, size_t count);
 
-  TrackSums sums() const;
-  uint64_t bytes() const { return added_ * 4; }
-  uint64_t nonzero_bytes() const { return nonzero_bytes_; }
+  TrackSums Sums() const;
+  uint64_t Bytes() const { return added_ * 4; }
+  uint64_t NonzeroBytes() const { return nonzeroBytes_; }
 
  private:
   TrackChecksum() = default;
@@ -47,14 +47,14 @@ class TrackChecksum {
   // 1-based positions summed into v1 and v2; none when from_ > to_.
   uint64_t from_ = 1;
   uint64_t to_ = 0;
-  bool has_frame450_ = false;
-  bool has_crcs_ = true;
-  uint32_t sum_lo_ = 0;  // low halves of the products: v1
-  uint32_t sum_hi_ = 0;  // high halves: v2 is v1 plus these
+  bool hasFrame450_ = false;
+  bool hasCrcs_ = true;
+  uint32_t sumLo_ = 0;  // low halves of the products: v1
+  uint32_t sumHi_ = 0;  // high halves: v2 is v1 plus these
   uint32_t frame450_ = 0;
   uint32_t crc_ = 0;
-  uint32_t crc_skip_zero_ = 0;
-  uint64_t nonzero_bytes_ = 0;
+  uint32_t crcSkipZero_ = 0;
+  uint64_t nonzeroBytes_ = 0;
 };
 
 }  // namespace kelvo::arcue

@@ -27,11 +27,16 @@ constexpr size_t kChunkSamples = 1 << 18;  // 1 MiB of audio per read
 std::string ReadSheet(const std::string& path) {
   InputFile file = ReadInputFile(path, kMaxSheetBytes);
   switch (file.status) {
-    case ReadStatus::kRead: break;
-    case ReadStatus::kCannotOpen: throw InputError("cannot open the CUE sheet: " + std::string(std::strerror(file.error)));
-    case ReadStatus::kNotRegular: throw InputError("the CUE sheet is not a regular file");
-    case ReadStatus::kCannotRead: throw InputError("cannot read the CUE sheet: " + std::string(std::strerror(file.error)));
-    case ReadStatus::kTooLarge: throw InputError("the file is too large to be a CUE sheet");
+    case ReadStatus::kRead:
+      break;
+    case ReadStatus::kCannotOpen:
+      throw InputError("cannot open the CUE sheet: " + std::string(std::strerror(file.error)));
+    case ReadStatus::kNotRegular:
+      throw InputError("the CUE sheet is not a regular file");
+    case ReadStatus::kCannotRead:
+      throw InputError("cannot read the CUE sheet: " + std::string(std::strerror(file.error)));
+    case ReadStatus::kTooLarge:
+      throw InputError("the file is too large to be a CUE sheet");
   }
   return DecodeSheetText(file.bytes);
 }
@@ -76,10 +81,10 @@ void MarkSilentTracks(Report& report) {
   }
 }
 
-std::string DataTrackMessage(const DiscLayout& layout, const std::string& why_none) {
+std::string DataTrackMessage(const DiscLayout& layout, const std::string& whyNone) {
   auto data = std::find_if(layout.tracks.begin(), layout.tracks.end(), [](const LayoutTrack& t) { return !t.audio; });
   return "the disc has a data track (track " + std::to_string(data->number) +
-         "); its identifiers need the disc's table of contents from a rip log, and " + why_none;
+         "); its identifiers need the disc's table of contents from a rip log, and " + whyNone;
 }
 
 // The disc's table of contents: a rip log's for a disc with a data track,
@@ -87,15 +92,15 @@ std::string DataTrackMessage(const DiscLayout& layout, const std::string& why_no
 // after the audio (a sheet may leave out an enhanced CD's data track).
 // nullopt, with the reason in the report, when a data track's disc has no
 // log that fits.
-std::optional<DiscToc> ChooseToc(const std::string& sheet_path, const DiscLayout& layout, Report& report) {
-  LogSearch log = FindLogToc(sheet_path, layout);
-  if (log.found && (layout.has_data_track() || log.found->toc.has_data_track())) {
-    report.toc_log = log.found->name;
+std::optional<DiscToc> ChooseToc(const std::string& sheetPath, const DiscLayout& layout, Report& report) {
+  LogSearch log = FindLogToc(sheetPath, layout);
+  if (log.found && (layout.HasDataTrack() || log.found->toc.HasDataTrack())) {
+    report.tocLog = log.found->name;
     return log.found->toc;
   }
-  if (!layout.has_data_track()) return TocOfLayout(layout);
+  if (!layout.HasDataTrack()) return TocOfLayout(layout);
   report.lookup.status = LookupStatus::kFailed;
-  report.lookup.message = DataTrackMessage(layout, log.why_none);
+  report.lookup.message = DataTrackMessage(layout, log.whyNone);
   return std::nullopt;
 }
 
@@ -114,7 +119,7 @@ void LookUpDisc(Report& report, const LookupOptions& options, const DiscToc& toc
   auto other = std::remove_if(records.begin(), records.end(), [&](const Record& r) {
     return r.tracks.size() != report.id->tracks || r.id1 != report.id->id1 || r.id2 != report.id->id2;
   });
-  report.records_ignored = static_cast<size_t>(records.end() - other);
+  report.recordsIgnored = static_cast<size_t>(records.end() - other);
   records.erase(other, records.end());
   if (records.empty()) {
     // Records of other discs only: this one is not in the database, and its
@@ -137,45 +142,45 @@ void LookUpDisc(Report& report, const LookupOptions& options, const DiscToc& toc
 
 }  // namespace
 
-size_t Report::audio_tracks() const {
-  return static_cast<size_t>(std::count_if(tracks.begin(), tracks.end(), [](const TrackReport& t) { return t.layout.audio; }));
+size_t Report::AudioTracks() const {
+  return static_cast<size_t>(
+      std::count_if(tracks.begin(), tracks.end(), [](const TrackReport& t) { return t.layout.audio; }));
 }
 
-size_t Report::unverifiable_tracks() const {
+size_t Report::UnverifiableTracks() const {
   return static_cast<size_t>(std::count_if(tracks.begin(), tracks.end(), [](const TrackReport& t) {
     return t.verdict.status == TrackStatus::kSilent || t.verdict.status == TrackStatus::kNoEntry;
   }));
 }
 
-size_t Report::accurate_tracks() const {
-  return static_cast<size_t>(std::count_if(tracks.begin(), tracks.end(), [](const TrackReport& t) {
-    return t.verdict.status == TrackStatus::kAccurate;
-  }));
+size_t Report::AccurateTracks() const {
+  return static_cast<size_t>(std::count_if(
+      tracks.begin(), tracks.end(), [](const TrackReport& t) { return t.verdict.status == TrackStatus::kAccurate; }));
 }
 
-Report Verify(const std::string& sheet_path, const LookupOptions& options) {
+Report Verify(const std::string& sheetPath, const LookupOptions& options) {
   Report report;
-  report.sheet = sheet_path;
-  CueSheet sheet = ParseCueSheet(ReadSheet(sheet_path));
+  report.sheet = sheetPath;
+  CueSheet sheet = ParseCueSheet(ReadSheet(sheetPath));
   std::vector<AudioFile> files;
   std::vector<uint64_t> lengths;
   for (const std::string& name : sheet.files) {
-    files.push_back(AudioFile::Open(AudioPath(sheet_path, name), name));
-    lengths.push_back(files.back().samples());
+    files.push_back(AudioFile::Open(AudioPath(sheetPath, name), name));
+    lengths.push_back(files.back().Samples());
   }
   DiscLayout layout = BuildLayout(sheet, lengths);
   StreamChecksum sums(layout);
   ChecksumStream(layout, files, sums);
 
-  report.leadout = layout.leadout_sector();
-  report.crc32 = sums.crc32();
-  report.crc32_skip_zero = sums.crc32_skip_zero();
+  report.leadout = layout.LeadoutSector();
+  report.crc32 = sums.Crc32();
+  report.crc32SkipZero = sums.Crc32SkipZero();
   report.notes = layout.notes;
   for (size_t i = 0; i < layout.tracks.size(); ++i) {
-    report.tracks.push_back(TrackReport{layout.tracks[i], sums.track(i), {}});
+    report.tracks.push_back(TrackReport{layout.tracks[i], sums.Track(i), {}});
   }
   MarkSilentTracks(report);
-  std::optional<DiscToc> toc = ChooseToc(sheet_path, layout, report);
+  std::optional<DiscToc> toc = ChooseToc(sheetPath, layout, report);
   if (!toc) return report;
   report.id = ComputeDiscId(*toc);
   report.leadout = toc->leadout;
@@ -187,9 +192,9 @@ Report Verify(const std::string& sheet_path, const LookupOptions& options) {
 
 int ExitCode(const Report& report) {
   if (report.lookup.status != LookupStatus::kFound) return 2;
-  size_t verifiable = report.audio_tracks() - report.unverifiable_tracks();
+  size_t verifiable = report.AudioTracks() - report.UnverifiableTracks();
   if (verifiable == 0) return 2;
-  return report.accurate_tracks() == verifiable ? 0 : 1;
+  return report.AccurateTracks() == verifiable ? 0 : 1;
 }
 
 }  // namespace kelvo::arcue

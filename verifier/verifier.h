@@ -26,21 +26,21 @@ struct Report {
   std::vector<TrackReport> tracks;  // every track of the sheet, data tracks too
   std::optional<DiscId> id;         // none for a data track's disc without a rip log
   uint32_t leadout = 0;             // sectors
-  std::string toc_log;              // the rip log the table of contents is from; "" for the sheet
+  std::string tocLog;               // the rip log the table of contents is from; "" for the sheet
   LookupResult lookup;
-  size_t records_ignored = 0;       // records for another layout
-  uint32_t crc32 = 0;               // of the whole audio
-  uint32_t crc32_skip_zero = 0;
+  size_t recordsIgnored = 0;  // records for another layout
+  uint32_t crc32 = 0;         // of the whole audio
+  uint32_t crc32SkipZero = 0;
   std::vector<std::string> notes;
 
-  size_t audio_tracks() const;
-  size_t accurate_tracks() const;
+  size_t AudioTracks() const;
+  size_t AccurateTracks() const;
   // Audio tracks that cannot be verified: digital silence, no entry.
-  size_t unverifiable_tracks() const;
+  size_t UnverifiableTracks() const;
 };
 
 // Throws InputError for a sheet or audio that cannot be checked.
-Report Verify(const std::string& sheet_path, const LookupOptions& options);
+Report Verify(const std::string& sheetPath, const LookupOptions& options);
 
 // 0 every track accurate, 1 some not, 2 not in the database, not looked up
 // or no track that can be verified. Tracks that cannot be verified do not

@@ -32,7 +32,7 @@ void CheckFormat(const unsigned char* body, uint32_t size) {
   uint16_t tag = Le16(body);
   uint16_t channels = Le16(body + 2);
   uint32_t rate = Le32(body + 4);
-  uint16_t block_align = Le16(body + 12);
+  uint16_t blockAlign = Le16(body + 12);
   uint16_t bits = Le16(body + 14);
   if (tag == kFormatExtensible) {
     if (size < 40) throw InputError("the WAV extensible format chunk is too short");
@@ -42,7 +42,7 @@ void CheckFormat(const unsigned char* body, uint32_t size) {
   } else if (tag != kFormatPcm) {
     throw InputError("the WAV file is not PCM (format tag " + std::to_string(tag) + ")");
   }
-  if (channels != 2 || rate != 44100 || bits != 16 || block_align != kBytesPerSample) {
+  if (channels != 2 || rate != 44100 || bits != 16 || blockAlign != kBytesPerSample) {
     throw InputError("the WAV file is " + Describe(channels, rate, bits) +
                      "; only CD audio (16-bit, 2 channels, 44100 Hz) can be checked");
   }
@@ -50,16 +50,16 @@ void CheckFormat(const unsigned char* body, uint32_t size) {
 
 }  // namespace
 
-WavData ReadWavHeader(const ReadAt& read, uint64_t file_size) {
+WavData ReadWavHeader(const ReadAt& read, uint64_t fileSize) {
   unsigned char riff[12];
-  if (file_size < sizeof riff || read(0, riff, sizeof riff) != sizeof riff ||
-      std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) {
+  if (fileSize < sizeof riff || read(0, riff, sizeof riff) != sizeof riff || std::memcmp(riff, "RIFF", 4) != 0 ||
+      std::memcmp(riff + 8, "WAVE", 4) != 0) {
     throw InputError("the file is not a RIFF/WAVE file");
   }
-  bool format_seen = false;
+  bool formatSeen = false;
   std::optional<WavData> data;
   uint64_t pos = sizeof riff;
-  while (pos + 8 <= file_size && !(format_seen && data)) {
+  while (pos + 8 <= fileSize && !(formatSeen && data)) {
     unsigned char header[8];
     if (read(pos, header, sizeof header) != sizeof header) break;
     uint32_t size = Le32(header + 4);
@@ -67,13 +67,13 @@ WavData ReadWavHeader(const ReadAt& read, uint64_t file_size) {
     if (std::memcmp(header, "fmt ", 4) == 0) {
       unsigned char format[40] = {};
       size_t want = size < sizeof format ? size : sizeof format;
-      if (body + want > file_size || read(body, format, want) != want) {
+      if (body + want > fileSize || read(body, format, want) != want) {
         throw InputError("the WAV format chunk is truncated");
       }
       CheckFormat(format, size);
-      format_seen = true;
+      formatSeen = true;
     } else if (std::memcmp(header, "data", 4) == 0 && !data) {
-      uint64_t available = file_size - body;
+      uint64_t available = fileSize - body;
       if (size > available) {
         throw InputError("the WAV data chunk is truncated: it announces " + std::to_string(size) +
                          " bytes, the file holds " + std::to_string(available));
@@ -86,7 +86,7 @@ WavData ReadWavHeader(const ReadAt& read, uint64_t file_size) {
     }
     pos = body + size + (size & 1);  // chunks are padded to an even size
   }
-  if (!format_seen) throw InputError("the WAV file has no format chunk");
+  if (!formatSeen) throw InputError("the WAV file has no format chunk");
   if (!data) throw InputError("the WAV file has no data chunk");
   return *data;
 }

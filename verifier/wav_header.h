@@ -20,8 +20,8 @@ struct WavData {
 // (fewer only at the end of the file). Throws on a read error.
 using ReadAt = std::function<size_t(uint64_t offset, void* buffer, size_t size)>;
 
-// Walks the chunks of a file of file_size bytes. Throws InputError with a
+// Walks the chunks of a file of fileSize bytes. Throws InputError with a
 // sentence saying what is wrong (without the file name).
-WavData ReadWavHeader(const ReadAt& read, uint64_t file_size);
+WavData ReadWavHeader(const ReadAt& read, uint64_t fileSize);
 
 }  // namespace kelvo::arcue

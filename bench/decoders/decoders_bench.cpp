@@ -29,9 +29,9 @@
 #include <vector>
 
 #include "audio/decoders/flac_in.h"
-#include "audio/wave_format.h"
 #include "audio/decoders/mac_in.h"
 #include "audio/decoders/wv_in.h"
+#include "audio/wave_format.h"
 #include "audio/wave_out.h"
 #include "platform/message_loop.h"
 #include "platform/paths.h"

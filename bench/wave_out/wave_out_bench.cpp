@@ -167,7 +167,8 @@ int main(int argc, char** argv) {
   const double engineRate = mb / Median(engine);
   const double plainRate = mb / Median(plain);
   std::printf("%.0f MB per run, %d runs, median%s\n", mb, runs, sync ? ", with fsync" : "");
-  std::printf("TWaveOut:    %8.1f MB/s (best %.1f)\n", engineRate, mb / *std::min_element(engine.begin(), engine.end()));
+  std::printf("TWaveOut:    %8.1f MB/s (best %.1f)\n", engineRate,
+              mb / *std::min_element(engine.begin(), engine.end()));
   std::printf("plain write: %8.1f MB/s (best %.1f)\n", plainRate, mb / *std::min_element(plain.begin(), plain.end()));
   std::printf("TWaveOut / plain write: %.2f\n", engineRate / plainRate);
   return 0;

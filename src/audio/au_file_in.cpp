@@ -19,10 +19,10 @@ void TAuFileIn::ShutDown() {
   CloseSource();
 }
 
-void TAuFileIn::SetFileName(const std::string& FileName) {
+void TAuFileIn::SetFileName(const std::string& fileName) {
   CloseSource();
   std::lock_guard lock(fileNameLock_);
-  fileName_ = FileName;
+  fileName_ = fileName;
 }
 
 std::string TAuFileIn::FileName() const {
@@ -30,9 +30,9 @@ std::string TAuFileIn::FileName() const {
   return fileName_;
 }
 
-void TAuFileIn::SetSourceStream(TStream* Stream) {
+void TAuFileIn::SetSourceStream(TStream* stream) {
   CloseSource();
-  TAuStreamedInput::SetSourceStream(Stream);
+  TAuStreamedInput::SetSourceStream(stream);
 }
 
 void TAuFileIn::AbortRead() {

@@ -26,13 +26,13 @@ class TAuFileIn : public TAuStreamedInput {
   ~TAuFileIn() override;
 
   // Closes the source, then takes the new name.
-  void SetFileName(const std::string& FileName);
+  void SetFileName(const std::string& fileName);
   std::string FileName() const;
   // The name the decoders open (a UTF-8 byte string here).
   std::string WideFileName() const { return FileName(); }
 
   // Closes the source, then reads from the stream.
-  void SetSourceStream(TStream* Stream) override;
+  void SetSourceStream(TStream* stream) override;
   // Ends reading and forgets that the source was open.
   void AbortRead() override;
 

@@ -2,9 +2,9 @@
 
 namespace kelvo {
 
-void TAuFileOut::SetFileName(const std::string& FileName) {
+void TAuFileOut::SetFileName(const std::string& fileName) {
   std::lock_guard lock(fileNameLock_);
-  fileName_ = FileName;
+  fileName_ = fileName;
 }
 
 std::string TAuFileOut::FileName() const {

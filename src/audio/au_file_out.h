@@ -14,7 +14,7 @@ enum class TFileOutputMode { foRewrite, foAppend };
 class TAuFileOut : public TAuStreamedOutput {
  public:
   // Takes the name; nothing else.
-  void SetFileName(const std::string& FileName);
+  void SetFileName(const std::string& fileName);
   std::string FileName() const;
   // The name the writer opens (a UTF-8 byte string here).
   std::string WideFileName() const { return FileName(); }

@@ -50,9 +50,9 @@ UniqueFd OpenRegular(const std::string& name, int access) {
   }
   UniqueFd fd = UniqueFd::Open(name, access | O_NOFOLLOW | O_NONBLOCK);
   struct stat info;
-  if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return UniqueFd();
-  int flags = ::fcntl(fd.get(), F_GETFL);
-  if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return UniqueFd();
+  if (!fd || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return UniqueFd();
+  int flags = ::fcntl(fd.Get(), F_GETFL);
+  if (flags < 0 || ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return UniqueFd();
   return fd;
 }
 
@@ -72,7 +72,7 @@ void TAuFileStream::Create() {
   // else, a link, a FIFO, a folder) stays as it is and fails the creation.
   UniqueFd fd = CreateOwnFile(fileName_, O_RDWR);
   if (!fd) throw EAuException(std::strerror(errno));
-  if (!LockForSharing(fd.get(), LOCK_EX)) throw EAuException(std::strerror(EBUSY));
+  if (!LockForSharing(fd.Get(), LOCK_EX)) throw EAuException(std::strerror(EBUSY));
   fd_ = std::move(fd);
 }
 
@@ -81,7 +81,7 @@ void TAuFileStream::RemoveOwnEarlierFile() {
   // Another opener that still holds the file keeps it.
   UniqueFd old = OpenOwnFile(fileName_, O_RDONLY);
   if (!old) return;
-  if (!LockForSharing(old.get(), LOCK_EX)) throw EAuException(std::strerror(EBUSY));
+  if (!LockForSharing(old.Get(), LOCK_EX)) throw EAuException(std::strerror(EBUSY));
   if (!RemoveOwnFile(fileName_) && errno != 0) throw EAuException(std::strerror(errno));
 }
 
@@ -90,32 +90,32 @@ void TAuFileStream::OpenExisting(uint16_t mode) {
   int access = mode & 0x3;
   UniqueFd fd;
   if (access < 3) fd = OpenRegular(fileName_, kAccess[access]);
-  if (!fd || !LockForSharing(fd.get(), LockFor(mode))) throw EAuException("Cannot open file " + fileName_);
+  if (!fd || !LockForSharing(fd.Get(), LockFor(mode))) throw EAuException("Cannot open file " + fileName_);
   fd_ = std::move(fd);
 }
 
 int64_t TAuFileStream::Read(void* buffer, size_t count) noexcept {
   ssize_t n;
-  do n = ::read(fd_.get(), buffer, count);
+  do n = ::read(fd_.Get(), buffer, count);
   while (n < 0 && errno == EINTR);
   return n;
 }
 
 int64_t TAuFileStream::Write(const void* buffer, size_t count) noexcept {
   ssize_t n;
-  do n = ::write(fd_.get(), buffer, count);
+  do n = ::write(fd_.Get(), buffer, count);
   while (n < 0 && errno == EINTR);
   return n;
 }
 
 int64_t TAuFileStream::Seek(int64_t offset, TSeekOrigin origin) noexcept {
   static constexpr int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
-  return ::lseek(fd_.get(), offset, kWhence[static_cast<int>(origin)]);
+  return ::lseek(fd_.Get(), offset, kWhence[static_cast<int>(origin)]);
 }
 
 int64_t TAuFileStream::Size() noexcept {
   struct stat info;
-  return ::fstat(fd_.get(), &info) == 0 ? info.st_size : -1;
+  return ::fstat(fd_.Get(), &info) == 0 ? info.st_size : -1;
 }
 
 }  // namespace kelvo

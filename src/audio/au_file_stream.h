@@ -36,7 +36,7 @@ class TAuFileStream : public TStream {
   int64_t Seek(int64_t offset, TSeekOrigin origin) noexcept override;
   int64_t Size() noexcept override;
 
-  int Handle() const { return fd_.get(); }
+  int Handle() const { return fd_.Get(); }
   const std::string& FileName() const { return fileName_; }
 
  private:

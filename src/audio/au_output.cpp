@@ -32,13 +32,13 @@ void TAuOutput::ShutDown() {
   RunUiCallsUntil([this] { return !events_.Delivering(this); });
 }
 
-void TAuOutput::SetInput(TAuInput* Input) {
+void TAuOutput::SetInput(TAuInput* input) {
   if (Busy()) {
     Stop(false);
-    StoreInput(Input);
+    StoreInput(input);
     Run();
   } else {
-    StoreInput(Input);
+    StoreInput(input);
   }
 }
 
@@ -98,32 +98,32 @@ void TAuOutput::SetErrorText(const std::string& text) {
   FErrorText = text;
 }
 
-void TAuOutput::SetOnDone(TOutputDoneEvent handler) {
+void TAuOutput::SetOnDone(OutputDoneEvent handler) {
   std::lock_guard lock(stateLock_);
   FOnDone = std::move(handler);
 }
 
-void TAuOutput::SetOnProgress(TOutputProgressEvent handler) {
+void TAuOutput::SetOnProgress(OutputProgressEvent handler) {
   std::lock_guard lock(stateLock_);
   FOnProgress = std::move(handler);
 }
 
-void TAuOutput::SetOnThreadException(TThreadExceptionEvent handler) {
+void TAuOutput::SetOnThreadException(ThreadExceptionEvent handler) {
   std::lock_guard lock(stateLock_);
   FOnThreadException = std::move(handler);
 }
 
-TOutputDoneEvent TAuOutput::OnDone() const {
+OutputDoneEvent TAuOutput::OnDone() const {
   std::lock_guard lock(stateLock_);
   return FOnDone;
 }
 
-TOutputProgressEvent TAuOutput::OnProgress() const {
+OutputProgressEvent TAuOutput::OnProgress() const {
   std::lock_guard lock(stateLock_);
   return FOnProgress;
 }
 
-TThreadExceptionEvent TAuOutput::OnThreadException() const {
+ThreadExceptionEvent TAuOutput::OnThreadException() const {
   std::lock_guard lock(stateLock_);
   return FOnThreadException;
 }

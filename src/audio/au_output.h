@@ -34,7 +34,7 @@ class TAuOutput : public TComponent {
   TAuInput* Input() const { return FInput; }
   // During a run: stops it synchronously, takes the new input and starts a
   // run with it. Otherwise it only takes it.
-  virtual void SetInput(TAuInput* Input);
+  virtual void SetInput(TAuInput* input);
 
   // Starts a run on the worker thread. Raises EAuException "Component is
   // Busy" during a run and "Input is not assigned" without an input.
@@ -55,12 +55,12 @@ class TAuOutput : public TComponent {
   bool Busy() const { return run_.Busy(); }
   bool StopIssued() const { return run_.StopIssued(); }
 
-  void SetOnDone(TOutputDoneEvent handler);
-  void SetOnProgress(TOutputProgressEvent handler);
-  void SetOnThreadException(TThreadExceptionEvent handler);
-  TOutputDoneEvent OnDone() const;
-  TOutputProgressEvent OnProgress() const;
-  TThreadExceptionEvent OnThreadException() const;
+  void SetOnDone(OutputDoneEvent handler);
+  void SetOnProgress(OutputProgressEvent handler);
+  void SetOnThreadException(ThreadExceptionEvent handler);
+  OutputDoneEvent OnDone() const;
+  OutputProgressEvent OnProgress() const;
+  ThreadExceptionEvent OnThreadException() const;
 
   // Whether the sink is being destroyed; events then are not delivered.
   bool Dying() const { return run_.Dying(); }
@@ -93,13 +93,13 @@ class TAuOutput : public TComponent {
   std::atomic<TAuInput*> FInput{nullptr};
   mutable std::mutex stateLock_;  // ErrorText and the handlers
   std::string FErrorText;
-  TOutputDoneEvent FOnDone;
-  TOutputProgressEvent FOnProgress;
-  TThreadExceptionEvent FOnThreadException;
+  OutputDoneEvent FOnDone;
+  OutputProgressEvent FOnProgress;
+  ThreadExceptionEvent FOnThreadException;
   bool shutDown_ = false;
   // Declared before the worker, whose thread uses it from its start to its
   // end.
-  TRunState run_;
+  RunState run_;
   std::unique_ptr<TAuThread> FWorker;
 };
 

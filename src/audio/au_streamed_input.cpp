@@ -54,22 +54,22 @@ void TAuStreamedInput::Restart() {
   FEndOfStream = false;
 }
 
-void TAuStreamedInput::SetSourceStream(TStream* Stream) {
-  FStream = Stream;
-  FStreamAssigned = Stream != nullptr;
+void TAuStreamedInput::SetSourceStream(TStream* stream) {
+  FStream = stream;
+  FStreamAssigned = stream != nullptr;
 }
 
-bool TAuStreamedInput::SeekSample(int64_t SampleNum) {
+bool TAuStreamedInput::SeekSample(int64_t sampleNum) {
   if (!FSeekable) return false;
   int64_t count = FSampleCount;
-  if (count != 0 && count < SampleNum) return false;
+  if (count != 0 && count < sampleNum) return false;
   std::lock_guard lock(FDataLock);
   if (!FBusy) {
-    FStartSample = SampleNum;
+    FStartSample = sampleNum;
     FEndSample = -1;
     return true;
   }
-  int64_t frame = FStartSample + SampleNum;
+  int64_t frame = FStartSample + sampleNum;
   try {
     if (!DoSeek(frame)) return false;
   } catch (...) {

@@ -18,12 +18,12 @@ class TAuStreamedInput : public TAuInput {
 
   // Reads from this stream (not owned) instead of a named file; null goes
   // back to the file.
-  virtual void SetSourceStream(TStream* Stream);
+  virtual void SetSourceStream(TStream* stream);
 
   // While reading: positions the decoder at the sample frame (counted from
   // StartSample). Before reading: makes it the first frame of the next run.
   // False when the source cannot seek there.
-  bool SeekSample(int64_t SampleNum);
+  bool SeekSample(int64_t sampleNum);
 
   uint32_t Duration() { return GetDuration(); }
   int64_t SampleCount() { return GetSampleCount(); }
@@ -40,7 +40,7 @@ class TAuStreamedInput : public TAuInput {
  protected:
   // Positions the decoder at the sample frame; may move it to the frame it
   // could reach. Runs with DataLock held.
-  virtual bool DoSeek(int64_t& SampleNum) = 0;
+  virtual bool DoSeek(int64_t& sampleNum) = 0;
 
   TStream* FStream = nullptr;
   bool FStreamAssigned = false;

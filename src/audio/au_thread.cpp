@@ -10,7 +10,7 @@
 
 namespace kelvo {
 
-TAuThread::TAuThread(TAuOutput& Output, TRunState& state) : Output(Output), state_(state) { Launch(); }
+TAuThread::TAuThread(TAuOutput& output, RunState& state) : Output(output), state_(state) { Launch(); }
 
 TAuThread::~TAuThread() { Terminate(); }
 
@@ -111,16 +111,22 @@ void TAuThread::Fail(uint64_t run, const std::string& message) {
 void TAuThread::Post(TOutputEventKind kind, uint64_t run) {
   std::function<void(TComponent*)> handler;
   switch (kind) {
-    case TOutputEventKind::oeProgress: handler = Output.OnProgress(); break;
-    case TOutputEventKind::oeDone: handler = Output.OnDone(); break;
-    case TOutputEventKind::oeException: handler = Output.OnThreadException(); break;
+    case TOutputEventKind::oeProgress:
+      handler = Output.OnProgress();
+      break;
+    case TOutputEventKind::oeDone:
+      handler = Output.OnDone();
+      break;
+    case TOutputEventKind::oeException:
+      handler = Output.OnThreadException();
+      break;
   }
   if (!handler) return;
   auto event = std::make_unique<OutputEvent>();
   event->Kind = kind;
   event->Sender = &Output;
   event->Handler = std::move(handler);
-  event->Run = run;
+  event->run = run;
   Output.events_.Post(std::move(event));
 }
 

@@ -3,7 +3,7 @@
 // requested, finish, post the done event, park again. An error never ends
 // the thread: it is kept in the sink's ErrorText and reported through
 // OnThreadException. What the run's state is, and who waits for it, is kept
-// in the sink's TRunState.
+// in the sink's RunState.
 #pragma once
 
 #include <atomic>
@@ -19,7 +19,7 @@ namespace kelvo {
 
 class TAuThread {
  public:
-  TAuThread(TAuOutput& Output, TRunState& state);
+  TAuThread(TAuOutput& output, RunState& state);
   // Terminates the thread.
   ~TAuThread();
   TAuThread(const TAuThread&) = delete;
@@ -52,7 +52,7 @@ class TAuThread {
   void Post(TOutputEventKind kind, uint64_t run);
 
   TAuOutput& Output;
-  TRunState& state_;
+  RunState& state_;
   // The progress last reported (worker thread only).
   int32_t lastProgress_ = 0;
   std::atomic<TThreadPriority> priority_{TThreadPriority::tpNormal};

@@ -103,11 +103,10 @@ void TEventHandler::Deliver() {
     // from inside it starts the next run; the worker wakes this wait. The
     // sink stays alive meanwhile: its destruction ends the worker, which
     // ends the wait, and then waits for the event it is being delivered.
-    event.Sender->run_.WaitIdleAfter(event.Run);
+    event.Sender->run_.WaitIdleAfter(event.run);
     std::lock_guard lock(QueueLock);
-    std::erase_if(EventQueue, [&](const auto& queued) {
-      return queued->Sender == event.Sender && queued->Run <= event.Run;
-    });
+    std::erase_if(EventQueue,
+                  [&](const auto& queued) { return queued->Sender == event.Sender && queued->run <= event.run; });
   }
   CallOnUiThread([&event] {
     if (!event.Sender->Dying()) event.Handler(event.Sender);

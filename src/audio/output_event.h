@@ -12,9 +12,9 @@ class TAuOutput;
 
 // Handlers get the sink as Sender and read what they need from it (Progress,
 // ErrorText).
-using TOutputDoneEvent = std::function<void(TComponent* Sender)>;
-using TOutputProgressEvent = std::function<void(TComponent* Sender)>;
-using TThreadExceptionEvent = std::function<void(TComponent* Sender)>;
+using OutputDoneEvent = std::function<void(TComponent* Sender)>;
+using OutputProgressEvent = std::function<void(TComponent* Sender)>;
+using ThreadExceptionEvent = std::function<void(TComponent* Sender)>;
 
 enum class TOutputEventKind { oeProgress, oeDone, oeException };
 
@@ -25,7 +25,7 @@ struct OutputEvent {
   std::function<void(TComponent*)> Handler;
   // The run that posted the event; the sink's run state tells when its
   // worker is idle after it.
-  uint64_t Run = 0;
+  uint64_t run = 0;
 };
 
 }  // namespace kelvo

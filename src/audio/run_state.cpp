@@ -2,9 +2,9 @@
 
 namespace kelvo {
 
-void TRunState::RequestRun() {
+void RunState::RequestRun() {
   {
-    TLock lock = Lock();
+    LockHolder lock = Lock();
     busy_ = true;
     stopRequested_ = false;
     ++requested_;
@@ -12,8 +12,8 @@ void TRunState::RequestRun() {
   Wake();
 }
 
-uint64_t TRunState::RequestStop(bool synchronous) {
-  TLock lock = Lock();
+uint64_t RunState::RequestStop(bool synchronous) {
+  LockHolder lock = Lock();
   stopIssued_ = true;
   stopRequested_ = true;
   if (synchronous) silencedThrough_ = requested_;
@@ -21,46 +21,46 @@ uint64_t TRunState::RequestStop(bool synchronous) {
   return requested_;
 }
 
-bool TRunState::EndedThrough(uint64_t run) const {
-  TLock lock = Lock();
+bool RunState::EndedThrough(uint64_t run) const {
+  LockHolder lock = Lock();
   return ended_ >= run || finished_;
 }
 
-uint64_t TRunState::BeginRun() {
-  TLock lock = Lock();
+uint64_t RunState::BeginRun() {
+  LockHolder lock = Lock();
   busy_ = true;
   const uint64_t run = ++begun_;
   Announce();
   return run;
 }
 
-void TRunState::CompleteRun(bool completed) {
-  TLock lock = Lock();
+void RunState::CompleteRun(bool completed) {
+  LockHolder lock = Lock();
   if (completed) stopIssued_ = false;
   busy_ = false;
   Announce();
 }
 
-bool TRunState::PostsDone(uint64_t run) const {
-  TLock lock = Lock();
+bool RunState::PostsDone(uint64_t run) const {
+  LockHolder lock = Lock();
   return run > silencedThrough_;
 }
 
-void TRunState::EndRun(uint64_t run) {
-  TLock lock = Lock();
+void RunState::EndRun(uint64_t run) {
+  LockHolder lock = Lock();
   ended_ = run;
   Announce();
 }
 
-void TRunState::WorkerEnds() {
-  TLock lock = Lock();
+void RunState::WorkerEnds() {
+  LockHolder lock = Lock();
   if (!IsReleased()) return;
   finished_ = true;
   Announce();
 }
 
-void TRunState::WaitIdleAfter(uint64_t run) {
-  TLock lock = Lock();
+void RunState::WaitIdleAfter(uint64_t run) {
+  LockHolder lock = Lock();
   WaitUntil(lock, [&] { return IsParked() || begun_ > run || finished_; });
 }
 

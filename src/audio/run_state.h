@@ -22,15 +22,15 @@
 
 namespace kelvo {
 
-class TRunState : public TWakeLatch {
+class RunState : public WakeLatch {
  public:
-  using TWakeLatch::TWakeLatch;
+  using WakeLatch::WakeLatch;
 
   // User-interface thread.
-  bool Busy() const { return Get(&TRunState::busy_); }
-  bool StopIssued() const { return Get(&TRunState::stopIssued_); }
-  bool Dying() const { return Get(&TRunState::dying_); }
-  void SetDying() { Put(&TRunState::dying_, true); }
+  bool Busy() const { return Get(&RunState::busy_); }
+  bool StopIssued() const { return Get(&RunState::stopIssued_); }
+  bool Dying() const { return Get(&RunState::dying_); }
+  void SetDying() { Put(&RunState::dying_, true); }
   // Marks the pipeline busy, drops a stop that no run took, and wakes the
   // worker for the next run.
   void RequestRun();
@@ -44,13 +44,13 @@ class TRunState : public TWakeLatch {
   // Worker thread.
   // Numbers and announces the run that begins.
   uint64_t BeginRun();
-  bool StopRequested() const { return Get(&TRunState::stopRequested_); }
+  bool StopRequested() const { return Get(&RunState::stopRequested_); }
   // After the block loop: a stop that ended it is used up.
-  void EndBlockLoop() { Put(&TRunState::stopRequested_, false); }
+  void EndBlockLoop() { Put(&RunState::stopRequested_, false); }
   // Whether the sink's output is open (between PrepareOutput and
   // FinishOutput).
-  void SetOutputOpen(bool open) { Put(&TRunState::outputOpen_, open); }
-  bool OutputOpen() const { return Get(&TRunState::outputOpen_); }
+  void SetOutputOpen(bool open) { Put(&RunState::outputOpen_, open); }
+  bool OutputOpen() const { return Get(&RunState::outputOpen_); }
   // FinishOutput is over: the pipeline is no longer busy, and a stop is no
   // longer issued when FinishOutput completed.
   void CompleteRun(bool completed);
@@ -66,13 +66,13 @@ class TRunState : public TWakeLatch {
  private:
   // One field, read, or changed and announced, under the lock.
   template <typename T>
-  T Get(T TRunState::*field) const {
-    TLock lock = Lock();
+  T Get(T RunState::*field) const {
+    LockHolder lock = Lock();
     return this->*field;
   }
   template <typename T>
-  void Put(T TRunState::*field, T value) {
-    TLock lock = Lock();
+  void Put(T RunState::*field, T value) {
+    LockHolder lock = Lock();
     this->*field = value;
     Announce();
   }

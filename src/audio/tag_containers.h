@@ -11,9 +11,9 @@
 
 namespace kelvo {
 
-class TTagContainer {
+class TagContainer {
  public:
-  virtual ~TTagContainer() = default;
+  virtual ~TagContainer() = default;
 
   // Empties every field.
   void Clear();
@@ -30,7 +30,7 @@ class TTagContainer {
   std::vector<std::string> FieldNames() const;
 
  protected:
-  explicit TTagContainer(std::initializer_list<const char*> names);
+  explicit TagContainer(std::initializer_list<const char*> names);
 
  private:
   // The field's index; the field count when there is no such field.
@@ -41,22 +41,22 @@ class TTagContainer {
 
 // Title, Artist, Album, Year (number), Comment, Track (number), Genre,
 // GenreId (number).
-class TId3v1Tags : public TTagContainer {
+class TId3v1Tags : public TagContainer {
  public:
   TId3v1Tags();
 };
 
-class TId3v2Tags : public TTagContainer {
+class TId3v2Tags : public TagContainer {
  public:
   TId3v2Tags();
 };
 
-class TAPEv2Tags : public TTagContainer {
+class TAPEv2Tags : public TagContainer {
  public:
   TAPEv2Tags();
 };
 
-class TVorbisTags : public TTagContainer {
+class TVorbisTags : public TagContainer {
  public:
   TVorbisTags();
 };

@@ -2,8 +2,8 @@
 
 namespace kelvo {
 
-bool TWakeLatch::Park() {
-  TLock lock = Lock();
+bool WakeLatch::Park() {
+  LockHolder lock = Lock();
   auto leave = [&] { return wakePending_ || retired_ || released_; };
   if (!leave()) {
     parked_ = true;
@@ -26,27 +26,27 @@ bool TWakeLatch::Park() {
   return true;
 }
 
-void TWakeLatch::Retire() {
-  TLock lock = Lock();
+void WakeLatch::Retire() {
+  LockHolder lock = Lock();
   retired_ = true;
   Announce();
 }
 
-void TWakeLatch::Wake() {
-  TLock lock = Lock();
+void WakeLatch::Wake() {
+  LockHolder lock = Lock();
   wakePending_ = true;
   parked_ = false;
   Announce();
 }
 
-void TWakeLatch::Release() {
-  TLock lock = Lock();
+void WakeLatch::Release() {
+  LockHolder lock = Lock();
   released_ = true;
   Announce();
 }
 
-bool TWakeLatch::Parked() const {
-  TLock lock = Lock();
+bool WakeLatch::Parked() const {
+  LockHolder lock = Lock();
   return parked_;
 }
 

@@ -15,14 +15,14 @@
 
 namespace kelvo {
 
-class TWakeLatch {
+class WakeLatch {
  public:
   // Starts parked: the worker is created parked. onPark, when set, runs on
   // the parking thread each time it parks, so that a waiter that does not
   // wait on the condition can be woken.
-  explicit TWakeLatch(std::function<void()> onPark = {}) : onPark_(std::move(onPark)) {}
-  TWakeLatch(const TWakeLatch&) = delete;
-  TWakeLatch& operator=(const TWakeLatch&) = delete;
+  explicit WakeLatch(std::function<void()> onPark = {}) : onPark_(std::move(onPark)) {}
+  WakeLatch(const WakeLatch&) = delete;
+  WakeLatch& operator=(const WakeLatch&) = delete;
 
   // Blocks until woken, retired or released. Returns false when the thread
   // is to end (released, or retired to make way for a new thread), true
@@ -40,13 +40,13 @@ class TWakeLatch {
   bool Parked() const;
 
  protected:
-  using TLock = std::unique_lock<std::mutex>;
+  using LockHolder = std::unique_lock<std::mutex>;
 
-  TLock Lock() const { return TLock(mutex_); }
+  LockHolder Lock() const { return LockHolder(mutex_); }
   // Tells every waiter that the state changed.
   void Announce() { changed_.notify_all(); }
   template <typename Predicate>
-  void WaitUntil(TLock& lock, Predicate ready) {
+  void WaitUntil(LockHolder& lock, Predicate ready) {
     changed_.wait(lock, ready);
   }
 

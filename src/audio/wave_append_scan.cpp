@@ -45,20 +45,20 @@ WaveAppendInfo ScanWaveHeader(TStream& stream) {
   WaveAppendInfo info;
   const int64_t end = stream.Size();
   uint8_t field[16];
-  if (stream.Seek(0, TSeekOrigin::soBeginning) != 0 || !FindTag(stream, "riff") ||
-      !ReadExactly(stream, field, 4) || !FindTag(stream, "wave")) {
+  if (stream.Seek(0, TSeekOrigin::soBeginning) != 0 || !FindTag(stream, "riff") || !ReadExactly(stream, field, 4) ||
+      !FindTag(stream, "wave")) {
     return {};
   }
   bool haveFormat = false;
   bool haveFact = false;
-  TWaveFileKind kind = TWaveFileKind::wkNone;
+  TWaveFileKind kind = TWaveFileKind::kNone;
   for (;;) {
     uint8_t chunk[8];
     if (!ReadExactly(stream, chunk, 8)) return {};
     const uint32_t length = GetLE32(chunk + 4);
     const int64_t body = stream.Position();
     if (SameTag(chunk, "data")) {
-      if (!haveFormat || (kind == TWaveFileKind::wkImaAdpcm && !haveFact)) return {};
+      if (!haveFormat || (kind == TWaveFileKind::kImaAdpcm && !haveFact)) return {};
       info.kind = kind;
       info.dataSize = length;
       info.dataSizePosition = body - 4;
@@ -69,9 +69,9 @@ WaveAppendInfo ScanWaveHeader(TStream& stream) {
       if (length < 16 || !ReadExactly(stream, field, 16)) return {};
       uint16_t tag = GetLE16(field);
       if (tag == kFormatPcm) {
-        kind = TWaveFileKind::wkPCM;
+        kind = TWaveFileKind::kPcm;
       } else if (tag == kFormatImaAdpcm) {
-        kind = TWaveFileKind::wkImaAdpcm;
+        kind = TWaveFileKind::kImaAdpcm;
       } else {
         return {};
       }

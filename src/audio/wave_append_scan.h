@@ -7,10 +7,10 @@
 
 namespace kelvo {
 
-enum class TWaveFileKind : uint8_t { wkNone, wkPCM, wkImaAdpcm };
+enum class TWaveFileKind : uint8_t { kNone, kPcm, kImaAdpcm };
 
 struct WaveAppendInfo {
-  TWaveFileKind kind = TWaveFileKind::wkNone;  // wkNone: not usable
+  TWaveFileKind kind = TWaveFileKind::kNone;  // kNone: not usable
   uint32_t sampleRate = 0;
   uint16_t channels = 0;
   uint16_t bitsPerSample = 0;

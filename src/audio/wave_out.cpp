@@ -56,8 +56,8 @@ void TWaveOut::PrepareOutput() {
   const bool appending = FileMode() == TFileOutputMode::foAppend && out.Size() > 0;
   if (appending) {
     appended_ = ScanWaveHeader(out);
-    if (appended_.kind == TWaveFileKind::wkNone) Refuse("Cannot append data to this .wav file.");
-    FWavType = appended_.kind == TWaveFileKind::wkPCM ? TWavType::wtPCM : TWavType::wtDVIADPCM;
+    if (appended_.kind == TWaveFileKind::kNone) Refuse("Cannot append data to this .wav file.");
+    FWavType = appended_.kind == TWaveFileKind::kPcm ? TWavType::wtPCM : TWavType::wtDVIADPCM;
     FBlockSize = appended_.blockAlign;
   }
   switch (FWavType) {
@@ -176,7 +176,7 @@ void TWaveOut::FinishOutput() {
 
 void TWaveOut::FixSizes(TStream& out) {
   const int64_t length = out.Size();
-  const bool appended = appended_.kind != TWaveFileKind::wkNone;
+  const bool appended = appended_.kind != TWaveFileKind::kNone;
   switch (FWavType) {
     case TWavType::wtExtPCM:
       PutSizeAt(out, kExtensibleDataSizeOffset, length - kExtensibleHeaderSize);

@@ -30,7 +30,7 @@ void TfmMain::SetCell(int col, const std::string& text, CellColor color) {
 void TfmMain::btStopClick() {
   StopPressed = true;
   StopPipeline(true);
-  desktop_.SetCursor(CursorShape::Default);
+  desktop_.SetCursor(CursorShape::kDefault);
 }
 
 void TfmMain::btCheckClick() {
@@ -45,14 +45,14 @@ void TfmMain::btCheckClick() {
   starting_ = false;
   if (checked == 0) {
     ProcessLog.reset();
-    desktop_.MessageBox("Not selected file(s)!", "Error!", MessageIcon::Warning);
+    desktop_.MessageBox("Not selected file(s)!", "Error!", MessageIcon::kWarning);
     return;
   }
   Log(kStampCloseBlank, " Start operation");
   savedTitle_ = desktop_.Title();
   StopPressed = false;
   BatchRunning = true;
-  desktop_.SetCursor(CursorShape::HourGlass);
+  desktop_.SetCursor(CursorShape::kHourGlass);
   ReportList.clear();
   ClearStageColumns();
   PB.SetPosition(0);
@@ -67,8 +67,8 @@ void TfmMain::btCheckClick() {
 void TfmMain::ClearStageColumns() {
   for (int row = 1; row <= SG.RowCount() - 2; ++row) {
     for (int col : {kColUnpack, kColTest, kColLog}) SG.SetCellText(col, row, "");
-    SG.SetCellColor(kColUnpack, row, CellColor::Window);
-    SG.SetCellColor(kColTest, row, CellColor::Window);
+    SG.SetCellColor(kColUnpack, row, CellColor::kWindow);
+    SG.SetCellColor(kColTest, row, CellColor::kWindow);
     memoLog.Clear();
     ProcessMessages();
   }
@@ -104,7 +104,7 @@ bool TfmMain::RunRows(int total) {
       ++done;
       --SelectedCount;
       SG.WriteCheckBox(kColCheck, row, false);
-      SetCell(kColImage, kError, CellColor::Yellow);
+      SetCell(kColImage, kError, CellColor::kYellow);
       rowFailure_ = "CUE sheet not found";
       ShowProgress(total, done);
       Log(kStampClose, " MainProc -> CUE-file not found:");
@@ -133,7 +133,7 @@ bool TfmMain::RunRows(int total) {
     if (verifierMissing) {
       LogLine("");
       Log(kStampClose, "MainProc -> Run console error");
-      SetCell(kColTest, kError, CellColor::Yellow);
+      SetCell(kColTest, kError, CellColor::kYellow);
       rowFailure_ = "the verifier could not be started";
     }
     FinishRow(row, false);
@@ -163,9 +163,9 @@ void TfmMain::CancelBatch(bool rowStarted) {
     StopPipeline(false);
     ReleaseAlbumFolder("MainProc");
   }
-  desktop_.SetCursor(CursorShape::Default);
-  SetCell(kColUnpack, "Stop", CellColor::Yellow);
-  if (rowStarted) SetCell(kColTest, "Stop", CellColor::Yellow);
+  desktop_.SetCursor(CursorShape::kDefault);
+  SetCell(kColUnpack, "Stop", CellColor::kYellow);
+  if (rowStarted) SetCell(kColTest, "Stop", CellColor::kYellow);
   BatchRunning = false;
   PB.SetPosition(0);
   Log(kStampClose, " MainProc -> canceled by user");
@@ -181,7 +181,7 @@ void TfmMain::CompleteBatch() {
     desktop_.Beep(2000, 300);
   }
   desktop_.SetTitle(savedTitle_);
-  desktop_.SetCursor(CursorShape::Default);
+  desktop_.SetCursor(CursorShape::kDefault);
   BatchRunning = false;
   if (ConsoleStarted) {
     LogLine("");

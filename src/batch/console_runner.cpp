@@ -2,13 +2,12 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sched.h>
 #include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <pthread.h>
 
 #include <cerrno>
 #include <thread>
@@ -31,7 +30,7 @@ class SpawnActions {
  public:
   SpawnActions() { ::posix_spawn_file_actions_init(&actions_); }
   ~SpawnActions() { ::posix_spawn_file_actions_destroy(&actions_); }
-  posix_spawn_file_actions_t* get() { return &actions_; }
+  posix_spawn_file_actions_t* Get() { return &actions_; }
 
  private:
   posix_spawn_file_actions_t actions_;
@@ -72,12 +71,12 @@ constexpr int kFindingsFd = 3;
 // success.
 int Spawn(const std::string& verifierPath, const std::string& cuePath, int outWrite, int findingsWrite, pid_t& pid) {
   SpawnActions actions;
-  ::posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  ::posix_spawn_file_actions_adddup2(actions.get(), outWrite, STDOUT_FILENO);
+  ::posix_spawn_file_actions_addopen(actions.Get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  ::posix_spawn_file_actions_adddup2(actions.Get(), outWrite, STDOUT_FILENO);
   std::string name = FileNameOf(verifierPath);
   std::vector<std::string> args = {name};
   if (findingsWrite >= 0) {
-    ::posix_spawn_file_actions_adddup2(actions.get(), findingsWrite, kFindingsFd);
+    ::posix_spawn_file_actions_adddup2(actions.Get(), findingsWrite, kFindingsFd);
     args.insert(args.end(), {"--json-fd", std::to_string(kFindingsFd)});
   }
   // "--": a sheet whose name starts with '-' is never taken for an option.
@@ -85,7 +84,7 @@ int Spawn(const std::string& verifierPath, const std::string& cuePath, int outWr
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
-  return ::posix_spawn(&pid, verifierPath.c_str(), actions.get(), nullptr, argv.data(), environ);
+  return ::posix_spawn(&pid, verifierPath.c_str(), actions.Get(), nullptr, argv.data(), environ);
 }
 
 // A child takes its scheduling policy from the thread that starts it, and
@@ -121,7 +120,7 @@ int CollectUntilExit(pid_t pid, std::vector<Drain>& drains) {
   for (;;) {
     std::vector<pollfd> wait;
     for (const Drain& d : drains) wait.push_back({d.open ? d.fd : -1, POLLIN, 0});
-    wait.push_back({ended.get(), POLLIN, 0});
+    wait.push_back({ended.Get(), POLLIN, 0});
     if (::poll(wait.data(), wait.size(), kWaitStepMs) > 0) {
       for (size_t i = 0; i < drains.size(); ++i) {
         if (wait[i].revents) drains[i].open = ReadAvailable(drains[i].fd, *drains[i].text);
@@ -150,9 +149,9 @@ bool RunConsole(const std::string& verifierPath, const std::string& cuePath, std
   if (!MakePipe(outRead, outWrite) || (findings && !MakePipe(findingsRead, findingsWrite))) return false;
 
   pid_t pid = 0;
-  int findingsFd = findings ? findingsWrite.get() : -1;
-  int error = options.lowPriority ? SpawnAtIdlePriority(verifierPath, cuePath, outWrite.get(), findingsFd, pid)
-                                  : Spawn(verifierPath, cuePath, outWrite.get(), findingsFd, pid);
+  int findingsFd = findings ? findingsWrite.Get() : -1;
+  int error = options.lowPriority ? SpawnAtIdlePriority(verifierPath, cuePath, outWrite.Get(), findingsFd, pid)
+                                  : Spawn(verifierPath, cuePath, outWrite.Get(), findingsFd, pid);
   // The child holds the only write ends now.
   outWrite.Reset();
   findingsWrite.Reset();
@@ -161,8 +160,8 @@ bool RunConsole(const std::string& verifierPath, const std::string& cuePath, std
     if (log) log->AddLine("ErrorCode - " + std::to_string(error));
     return false;
   }
-  std::vector<Drain> drains = {{outRead.get(), &output}};
-  if (findings) drains.push_back({findingsRead.get(), findings});
+  std::vector<Drain> drains = {{outRead.Get(), &output}};
+  if (findings) drains.push_back({findingsRead.Get(), findings});
   for (const Drain& d : drains) ::fcntl(d.fd, F_SETFL, O_NONBLOCK);
   int status = CollectUntilExit(pid, drains);
   if (exitCode) *exitCode = status;

@@ -29,7 +29,7 @@ bool TfmMain::CollectRowImages(const std::vector<std::string>& names) {
       return false;
     }
     image.wavPath = image.ext == ".wav" ? image.path : JoinPath(AlbumFolder, TempWavName(++packed));
-    RowImages.push_back(std::move(image));
+    rowImages.push_back(std::move(image));
   }
   return true;
 }
@@ -41,28 +41,28 @@ void TfmMain::UnpackImages(const std::vector<std::string>& names) {
   TempCuePath = JoinPath(AlbumFolder, kTempCueName);
   if (!LockAlbumFolder() || !ClaimTempName(TempCuePath)) return;
   std::vector<std::string> fileNames;
-  for (const RowImage& image : RowImages) {
+  for (const RowImage& image : rowImages) {
     bool packed = image.wavPath != image.path;
     if (packed && !ClaimTempName(image.wavPath)) return;
     fileNames.push_back(packed ? FileNameOf(image.wavPath) : "");
   }
-  desktop_.SetCursor(CursorShape::HourGlass);
-  if (CreateTMPCUE(CurrentCue, ProcessLog.get(), fileNames) == TempCueResult::Unreadable) {
-    desktop_.SetCursor(CursorShape::Default);
+  desktop_.SetCursor(CursorShape::kHourGlass);
+  if (CreateTMPCUE(CurrentCue, ProcessLog.get(), fileNames) == TempCueResult::kUnreadable) {
+    desktop_.SetCursor(CursorShape::kDefault);
     EndRowAsFailed(kColImage, "CreateTMPCUE -> error reading file:", CurrentCue, "the CUE sheet cannot be read");
     return;
   }
   unpacking_ = 0;
   if (UnpackNextImage()) return;
   ImageExt = ".wav";
-  SetCell(kColUnpack, ImageExt + " -> OK", CellColor::Aqua);
+  SetCell(kColUnpack, ImageExt + " -> OK", CellColor::kAqua);
   KelvoTest();
 }
 
 bool TfmMain::UnpackNextImage() {
-  while (unpacking_ < RowImages.size() && RowImages[unpacking_].wavPath == RowImages[unpacking_].path) ++unpacking_;
-  if (unpacking_ == RowImages.size()) return false;
-  const RowImage& image = RowImages[unpacking_++];
+  while (unpacking_ < rowImages.size() && rowImages[unpacking_].wavPath == rowImages[unpacking_].path) ++unpacking_;
+  if (unpacking_ == rowImages.size()) return false;
+  const RowImage& image = rowImages[unpacking_++];
   ImageExt = image.ext;
   StartUnpacking(image.path, image.wavPath);
   return true;
@@ -70,8 +70,8 @@ bool TfmMain::UnpackNextImage() {
 
 int TfmMain::RowUnpackPercent(int percent) const {
   size_t packed = 0, done = 0;
-  for (size_t i = 0; i < RowImages.size(); ++i) {
-    if (RowImages[i].wavPath == RowImages[i].path) continue;
+  for (size_t i = 0; i < rowImages.size(); ++i) {
+    if (rowImages[i].wavPath == rowImages[i].path) continue;
     ++packed;
     if (i + 1 < unpacking_) ++done;
   }
@@ -80,8 +80,8 @@ int TfmMain::RowUnpackPercent(int percent) const {
 }
 
 bool TfmMain::VerifiesTempSheet() const {
-  if (RowImages.empty()) return ImageExt != ".wav";
-  for (const RowImage& image : RowImages) {
+  if (rowImages.empty()) return ImageExt != ".wav";
+  for (const RowImage& image : rowImages) {
     if (image.wavPath != image.path) return true;
   }
   return false;

@@ -25,9 +25,7 @@ class TLogFile {
 
   // Appends the text and CR LF; never fails loudly.
   void AddLine(std::string_view text) const;
-  void AddStamped(std::string_view closing, std::string_view message) const {
-    AddLine(StampedLine(closing, message));
-  }
+  void AddStamped(std::string_view closing, std::string_view message) const { AddLine(StampedLine(closing, message)); }
   const std::string& FileName() const { return fileName_; }
 
  private:

@@ -11,11 +11,14 @@ namespace {
 // database or not looked up (the findings tell which), 3 bad input.
 RowEnd EndOfVerifier(int exitCode, const VerifierFindings& findings) {
   switch (exitCode) {
-    case 0: return RowEnd::kAccurate;
-    case 1: return RowEnd::kNotAccurate;
-    case 2: return findings.lookup.empty() || findings.lookup == "not-found" ? RowEnd::kNotInDatabase
-                                                                             : RowEnd::kNotChecked;
-    default: return RowEnd::kError;
+    case 0:
+      return RowEnd::kAccurate;
+    case 1:
+      return RowEnd::kNotAccurate;
+    case 2:
+      return findings.lookup.empty() || findings.lookup == "not-found" ? RowEnd::kNotInDatabase : RowEnd::kNotChecked;
+    default:
+      return RowEnd::kError;
   }
 }
 

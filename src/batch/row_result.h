@@ -20,10 +20,10 @@ struct RowResult {
   std::string sheet;
   std::vector<std::string> images;  // as the sheet names them
   RowEnd end = RowEnd::kError;
-  VerifierFindings findings;        // empty when the verifier did not run
-  std::string reportFile;           // the report written; "" when none
-  std::string reason;               // why the row failed, in words
-  bool verifierMissing = false;     // the verifier could not be started
+  VerifierFindings findings;     // empty when the verifier did not run
+  std::string reportFile;        // the report written; "" when none
+  std::string reason;            // why the row failed, in words
+  bool verifierMissing = false;  // the verifier could not be started
 };
 
 }  // namespace kelvo

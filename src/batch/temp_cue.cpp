@@ -35,8 +35,7 @@ TempCueResult CreateTMPCUE(const std::string& cuePath, const TLogFile* log) {
   return CreateTMPCUE(cuePath, log, {kTempWavName});
 }
 
-TempCueResult CreateTMPCUE(const std::string& cuePath, const TLogFile* log,
-                           const std::vector<std::string>& fileNames) {
+TempCueResult CreateTMPCUE(const std::string& cuePath, const TLogFile* log, const std::vector<std::string>& fileNames) {
   std::string content;
   try {
     // The other lines are copied byte for byte; only a UTF-16 sheet is
@@ -44,7 +43,7 @@ TempCueResult CreateTMPCUE(const std::string& cuePath, const TLogFile* log,
     content = ReadCueSheetBytes(cuePath);
     if (content.rfind("\xFF\xFE", 0) == 0 || content.rfind("\xFE\xFF", 0) == 0) content = DecodeSheetText(content);
   } catch (const CueReadError&) {
-    return TempCueResult::Unreadable;
+    return TempCueResult::kUnreadable;
   }
   std::vector<std::string> lines = SplitLines(content);
   size_t fileLines = 0;
@@ -55,11 +54,11 @@ TempCueResult CreateTMPCUE(const std::string& cuePath, const TLogFile* log,
     if (!fileNames[fileLines].empty()) *line = "FILE \"" + fileNames[fileLines] + "\" WAVE";
     ++fileLines;
   }
-  if (fileLines == 0) return TempCueResult::NoFileLine;
+  if (fileLines == 0) return TempCueResult::kNoFileLine;
 
   std::string tempPath = JoinPath(FolderOf(cuePath), kTempCueName);
   if (!WriteNewFile(tempPath, JoinCrLf(lines))) LogSaveFailure(log, tempPath);
-  return TempCueResult::Written;
+  return TempCueResult::kWritten;
 }
 
 std::string TempWavName(size_t n) { return (n < 10 ? "KelvoTMP0" : "KelvoTMP") + std::to_string(n) + ".wav"; }

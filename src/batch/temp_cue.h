@@ -13,9 +13,9 @@ inline constexpr const char* kTempWavName = "KelvoTMP.wav";
 inline constexpr const char* kTempCueName = "KelvoTMP.cue";
 
 enum class TempCueResult {
-  Written,      // the copy was saved (or saving failed and was logged)
-  NoFileLine,   // the sheet has no FILE line; nothing was written
-  Unreadable,   // the sheet could not be read
+  kWritten,     // the copy was saved (or saving failed and was logged)
+  kNoFileLine,  // the sheet has no FILE line; nothing was written
+  kUnreadable,  // the sheet could not be read
 };
 
 // Writes KelvoTMP.cue beside the sheet: its lines with CR LF after every
@@ -27,8 +27,7 @@ TempCueResult CreateTMPCUE(const std::string& cuePath, const TLogFile* log);
 // The temporary sheet of a sheet with several FILE lines: the i-th FILE line
 // becomes FILE "<fileNames[i]>" WAVE, or stays as it is where fileNames[i]
 // is empty.
-TempCueResult CreateTMPCUE(const std::string& cuePath, const TLogFile* log,
-                           const std::vector<std::string>& fileNames);
+TempCueResult CreateTMPCUE(const std::string& cuePath, const TLogFile* log, const std::vector<std::string>& fileNames);
 
 // KelvoTMP01.wav, KelvoTMP02.wav, ...: the temporary WAV file of the n-th
 // (from 1) image of a sheet with several.

@@ -74,8 +74,7 @@ bool TfmMain::ClaimTempName(const std::string& path) {
     return true;
   }
   std::string reason = FileNameOf(path) + " " + conflict;
-  EndRowAsFailed(kColUnpack, "Unpacker -> error unpacking. Temporary file in the way (" + reason + "):", path,
-                 reason);
+  EndRowAsFailed(kColUnpack, "Unpacker -> error unpacking. Temporary file in the way (" + reason + "):", path, reason);
   return false;
 }
 
@@ -83,7 +82,7 @@ bool TfmMain::ClaimTempName(const std::string& path) {
 // the row's own image or sheet, whatever they are called.
 void TfmMain::DeleteTempFiles(const std::string& tag) {
   std::vector<std::string> paths = {JoinPath(AlbumFolder, kTempWavName), JoinPath(AlbumFolder, kTempCueName)};
-  for (const RowImage& image : RowImages) {
+  for (const RowImage& image : rowImages) {
     if (image.wavPath != image.path) paths.push_back(image.wavPath);
   }
   for (const std::string& path : paths) {

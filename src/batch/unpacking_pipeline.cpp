@@ -31,9 +31,9 @@ void TfmMain::StartUnpacking(const std::string& imagePath, const std::string& wa
     Log(kStampClose, " Unpacker -> unpacking error:");
     LogLine("\"" + std::string(e.what()) + "\"");
     rowFailure_ = e.what();
-    SetCell(kColUnpack, kError, CellColor::Yellow);
+    SetCell(kColUnpack, kError, CellColor::kYellow);
     SG.WriteCheckBox(kColCheck, CurrentRow, false);
-    desktop_.SetCursor(CursorShape::Default);
+    desktop_.SetCursor(CursorShape::kDefault);
     DeleteTempFiles("Unpacker");
     StageDone = true;
   }
@@ -42,7 +42,7 @@ void TfmMain::StartUnpacking(const std::string& imagePath, const std::string& wa
 void TfmMain::WaveOutProgress() {
   ProcessMessages();
   int percent = RowUnpackPercent(WaveOut->Progress());
-  SetCell(kColUnpack, "[" + ImageExt + "] -> [.wav]: " + std::to_string(percent) + " %", CellColor::Window);
+  SetCell(kColUnpack, "[" + ImageExt + "] -> [.wav]: " + std::to_string(percent) + " %", CellColor::kWindow);
   if (onUnpackProgress) onUnpackProgress(CurrentRow, percent);
   if (StopPressed) WaveOut->Stop(true);
 }
@@ -58,7 +58,7 @@ void TfmMain::WaveOutDone() {
   if (StopPressed) {
     DeleteTempFiles("Unpacker");
     ProcessMessages();
-    SetCell(kColUnpack, "Stop", CellColor::Yellow);
+    SetCell(kColUnpack, "Stop", CellColor::kYellow);
     PB.SetPosition(0);
     Log(kStampClose, " Unpacker -> canceled by user");
     return;
@@ -66,7 +66,7 @@ void TfmMain::WaveOutDone() {
   NoteLossyImage(WaveOut->Input() == WVin.get() ? WVin->FileName() : "");
   if (UnpackNextImage()) return;
   ProcessMessages();
-  SetCell(kColUnpack, "[" + ImageExt + "] -> [.wav]: OK", CellColor::Aqua);
+  SetCell(kColUnpack, "[" + ImageExt + "] -> [.wav]: OK", CellColor::kAqua);
   Log(kStampClose, " Unpacker -> unpacking done");
   KelvoTest();
 }
@@ -76,8 +76,8 @@ void TfmMain::WaveOutThreadException() {
   Log(kStampClose, " Unpacker -> unpacking error:");
   LogLine("\"" + WaveOut->ErrorText() + "\"");
   rowFailure_ = "unpacking failed: " + WaveOut->ErrorText();
-  SetCell(kColUnpack, kError, CellColor::Yellow);
-  desktop_.SetCursor(CursorShape::Default);
+  SetCell(kColUnpack, kError, CellColor::kYellow);
+  desktop_.SetCursor(CursorShape::kDefault);
   PB.SetPosition(0);
   memoLog.Clear();
   DeleteTempFiles("Unpacker");
@@ -88,8 +88,9 @@ void TfmMain::StopPipeline(bool asynchronous) { WaveOut->Stop(asynchronous); }
 void TfmMain::NoteLossyImage(const std::string& imagePath) {
   auto* wavpack = dynamic_cast<const TWVIn*>(WVin.get());
   if (imagePath.empty() || !wavpack || !wavpack->LossyWithoutCorrection()) return;
-  std::string note = "the hybrid WavPack image " + FileNameOf(imagePath) + " was unpacked without its correction file " +
-                     FileNameOf(ChangeExtension(imagePath, ".wvc")) + ": its audio is lossy and cannot match";
+  std::string note = "the hybrid WavPack image " + FileNameOf(imagePath) +
+                     " was unpacked without its correction file " + FileNameOf(ChangeExtension(imagePath, ".wvc")) +
+                     ": its audio is lossy and cannot match";
   rowNotes_.push_back("Note ->> " + note);
   Log(kStampClose, " Unpacker -> " + note);
 }

@@ -12,7 +12,7 @@ namespace kelvo {
 // box cleared, the reason in the log.
 void TfmMain::EndRowAsFailed(int col, std::string_view logLine, const std::string& path, std::string reason) {
   SG.WriteCheckBox(kColCheck, CurrentRow, false);
-  SetCell(col, kError, CellColor::Yellow);
+  SetCell(col, kError, CellColor::kYellow);
   rowFailure_ = std::move(reason);
   StageDone = true;
   Log(kStampCloseBlank, logLine);
@@ -21,7 +21,7 @@ void TfmMain::EndRowAsFailed(int col, std::string_view logLine, const std::strin
 
 void TfmMain::Unpacker() {
   AlbumFolder = FolderOf(CurrentCue);
-  RowImages.clear();
+  rowImages.clear();
   rowNotes_.clear();
   try {
     ImageName = GetImageName(CurrentCue);
@@ -51,15 +51,15 @@ void TfmMain::Unpacker() {
   TempCuePath = JoinPath(AlbumFolder, kTempCueName);
   if (!LockAlbumFolder() || !ClaimTempName(TempCuePath)) return;
   if (ImageExt != ".wav" && !ClaimTempName(JoinPath(AlbumFolder, kTempWavName))) return;
-  desktop_.SetCursor(CursorShape::HourGlass);
-  if (CreateTMPCUE(CurrentCue, ProcessLog.get()) == TempCueResult::Unreadable) {
-    desktop_.SetCursor(CursorShape::Default);
+  desktop_.SetCursor(CursorShape::kHourGlass);
+  if (CreateTMPCUE(CurrentCue, ProcessLog.get()) == TempCueResult::kUnreadable) {
+    desktop_.SetCursor(CursorShape::kDefault);
     EndRowAsFailed(kColImage, "CreateTMPCUE -> error reading file:", CurrentCue, "the CUE sheet cannot be read");
     return;
   }
   if (ImageExt == ".wav") {
     WavPath = imagePath;
-    SetCell(kColUnpack, ImageExt + " -> OK", CellColor::Aqua);
+    SetCell(kColUnpack, ImageExt + " -> OK", CellColor::kAqua);
     KelvoTest();
     return;
   }

@@ -53,20 +53,20 @@ std::string WithNotes(std::string report, const std::vector<std::string>& notes)
 
 void TfmMain::KelvoTest() {
   Log(kStampClose, " KelvoTest -> run arcue");
-  SetCell(kColTest, "Processing...", CellColor::Window);
+  SetCell(kColTest, "Processing...", CellColor::kWindow);
   if (StopPressed) {
     DeleteTempFiles("KelvoTest");
-    desktop_.SetCursor(CursorShape::Default);
+    desktop_.SetCursor(CursorShape::kDefault);
     BatchRunning = false;
-    SetCell(kColTest, "Stoped", CellColor::Yellow);
+    SetCell(kColTest, "Stoped", CellColor::kYellow);
     Log(kStampClose, " KelvoTest -> canceled by user");
     return;
   }
   std::string sheet = VerifiesTempSheet() ? TempCuePath : CurrentCue;
   if (!FileExists(CurrentCue)) {
     if (VerifiesTempSheet()) DeleteTempFiles("KelvoTest");
-    desktop_.SetCursor(CursorShape::Default);
-    SetCell(kColTest, kError, CellColor::Yellow);
+    desktop_.SetCursor(CursorShape::kDefault);
+    SetCell(kColTest, kError, CellColor::kYellow);
     rowFailure_ = "CUE sheet not found";
     StageDone = true;
     Log(kStampClose, " KelvoTest -> file not found:");
@@ -95,8 +95,8 @@ void TfmMain::KelvoTest() {
     rowFailure_ = "the verifier did not finish";
   }
   DeleteTempFiles("KelvoTest");
-  desktop_.SetCursor(CursorShape::Default);
-  SetCell(kColTest, finished ? "Done" : kError, finished ? CellColor::Aqua : CellColor::Yellow);
+  desktop_.SetCursor(CursorShape::kDefault);
+  SetCell(kColTest, finished ? "Done" : kError, finished ? CellColor::kAqua : CellColor::kYellow);
   StageDone = true;
 }
 

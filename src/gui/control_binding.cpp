@@ -37,7 +37,7 @@ void BindButton(Button& model, QAbstractButton* button, std::function<void()> on
     ApplyCommon(model, b);
     if (!model.Caption().empty()) b->setText(ToQt(model.Caption()));
   });
-  QObject::connect(button, &QAbstractButton::clicked, button, [onClick] { RunGuarded(onClick); });
+  QObject::connect(button, &QAbstractButton::clicked, button, [onClick] { RunReportingExceptions(onClick); });
 }
 
 void BindLabel(Label& model, QLabel* label) {
@@ -54,7 +54,7 @@ void BindCheckBox(CheckBox& model, QCheckBox* box) {
     b->setChecked(model.Checked());
   });
   QObject::connect(box, &QCheckBox::clicked, box, [&model](bool checked) {
-    RunGuarded([&model, checked] { model.SetChecked(checked); });
+    RunReportingExceptions([&model, checked] { model.SetChecked(checked); });
   });
 }
 
@@ -66,10 +66,11 @@ void BindMemo(Memo& model, QPlainTextEdit* edit) {
 }
 
 void BindStatusBar(StatusBar& model, std::vector<QLabel*> labels) {
-  std::vector<QPointer<QLabel>> guarded(labels.begin(), labels.end());
-  auto refresh = [&model, guarded] {
-    for (size_t panel = 0; panel < guarded.size(); ++panel) {
-      if (guarded[panel]) guarded[panel]->setText(ToQt(model.PanelText(static_cast<int>(panel))));
+  // QPointer: null once its label is gone.
+  std::vector<QPointer<QLabel>> tracked(labels.begin(), labels.end());
+  auto refresh = [&model, tracked] {
+    for (size_t panel = 0; panel < tracked.size(); ++panel) {
+      if (tracked[panel]) tracked[panel]->setText(ToQt(model.PanelText(static_cast<int>(panel))));
     }
   };
   model.Bind(refresh);
@@ -84,12 +85,12 @@ void BindProgressBar(ProgressBar& model, QProgressBar* bar) {
 void BindPanel(Panel& model, QWidget* widget) { BindCommon(model, widget); }
 
 void BindRadioGroup(RadioGroup& model, QGroupBox* group, std::vector<QRadioButton*> buttons) {
-  std::vector<QPointer<QRadioButton>> guarded(buttons.begin(), buttons.end());
-  Follow<QGroupBox>(model, group, [&model, guarded](QGroupBox* g) {
+  std::vector<QPointer<QRadioButton>> tracked(buttons.begin(), buttons.end());
+  Follow<QGroupBox>(model, group, [&model, tracked](QGroupBox* g) {
     ApplyCommon(model, g);
     g->setTitle(ToQt(model.Caption()));
-    for (size_t item = 0; item < guarded.size(); ++item) {
-      QRadioButton* button = guarded[item];
+    for (size_t item = 0; item < tracked.size(); ++item) {
+      QRadioButton* button = tracked[item];
       if (!button) continue;
       if (item < model.items.size()) button->setText(ToQt(model.items[item]));
       // A checked radio button of a group refuses to be unchecked on its own.
@@ -100,7 +101,7 @@ void BindRadioGroup(RadioGroup& model, QGroupBox* group, std::vector<QRadioButto
   });
   for (size_t item = 0; item < buttons.size(); ++item) {
     QObject::connect(buttons[item], &QRadioButton::clicked, buttons[item], [&model, item] {
-      RunGuarded([&model, item] { model.SetItemIndex(static_cast<int>(item)); });
+      RunReportingExceptions([&model, item] { model.SetItemIndex(static_cast<int>(item)); });
     });
   }
 }
@@ -112,7 +113,7 @@ void BindTextBox(TextBox& model, QLineEdit* edit) {
     if (e->text() != text) e->setText(text);
   });
   QObject::connect(edit, &QLineEdit::textEdited, edit, [&model](const QString& text) {
-    RunGuarded([&model, text] { model.SetText(FromQt(text)); });
+    RunReportingExceptions([&model, text] { model.SetText(FromQt(text)); });
   });
 }
 

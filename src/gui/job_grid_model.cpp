@@ -10,9 +10,7 @@ namespace kelvo {
 JobGridModel::JobGridModel(JobGrid& grid, std::function<void(int, int, bool)> onCheckBoxClick, QObject* parent)
     : QAbstractTableModel(parent), grid_(grid), onCheckBoxClick_(std::move(onCheckBoxClick)) {}
 
-int JobGridModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : grid_.RowCount() - 1;
-}
+int JobGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : grid_.RowCount() - 1; }
 
 int JobGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : grid_.ColCount(); }
 
@@ -33,9 +31,12 @@ QVariant JobGridModel::data(const QModelIndex& index, int role) const {
     }
     case Qt::BackgroundRole:
       switch (grid_.CellColorAt(col, row)) {
-        case CellColor::Aqua: return QColor(0, 255, 255);
-        case CellColor::Yellow: return QColor(255, 255, 0);
-        case CellColor::Window: return {};
+        case CellColor::kAqua:
+          return QColor(0, 255, 255);
+        case CellColor::kYellow:
+          return QColor(255, 255, 0);
+        case CellColor::kWindow:
+          return {};
       }
       return {};
     default:
@@ -62,7 +63,7 @@ bool JobGridModel::setData(const QModelIndex& index, const QVariant& value, int 
   int row = GridRow(index.row());
   bool checked = value.value<Qt::CheckState>() == Qt::Checked;
   if (!grid_.WriteCheckBox(col, row, checked)) return false;
-  RunGuarded([&] { onCheckBoxClick_(col, row, checked); });
+  RunReportingExceptions([&] { onCheckBoxClick_(col, row, checked); });
   return true;
 }
 

@@ -13,13 +13,14 @@ namespace kelvo {
 
 namespace {
 
-// Runs fn with the flag set, so the view's own signals are not fed back.
+// Runs fn with the syncing flag set, so the view's own signals are not fed
+// back.
 template <typename Fn>
-void Guarded(bool& flag, Fn fn) {
-  bool was = flag;
-  flag = true;
+void WhileSyncing(bool& syncing, Fn fn) {
+  bool was = syncing;
+  syncing = true;
   fn();
-  flag = was;
+  syncing = was;
 }
 
 }  // namespace
@@ -47,8 +48,10 @@ JobGridView::JobGridView(TfmMain& window, QWidget* parent)
 
   removeSelected_ = popup_->addAction(ToQt(window.mDelSel.Caption()));
   removeUnchecked_ = popup_->addAction(ToQt(window.mDelUnch.Caption()));
-  connect(removeSelected_, &QAction::triggered, this, [this] { RunGuarded([this] { window_.mDelSelClick(); }); });
-  connect(removeUnchecked_, &QAction::triggered, this, [this] { RunGuarded([this] { window_.mDelUnchClick(); }); });
+  connect(removeSelected_, &QAction::triggered, this,
+          [this] { RunReportingExceptions([this] { window_.mDelSelClick(); }); });
+  connect(removeUnchecked_, &QAction::triggered, this,
+          [this] { RunReportingExceptions([this] { window_.mDelUnchClick(); }); });
   setContextMenuPolicy(Qt::CustomContextMenu);
   connect(this, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& pos) { ShowPopup(viewport()->mapToGlobal(pos)); });
@@ -80,7 +83,7 @@ void JobGridView::SetupHeader() {
 }
 
 void JobGridView::ShowPopup(const QPoint& globalPos) {
-  RunGuarded([this] { window_.GridPopupPopup(); });
+  RunReportingExceptions([this] { window_.GridPopupPopup(); });
   removeSelected_->setEnabled(window_.mDelSel.Enabled());
   removeUnchecked_->setEnabled(window_.mDelUnch.Enabled());
   popup_->popup(globalPos);
@@ -99,7 +102,7 @@ void JobGridView::wheelEvent(QWheelEvent* event) {
 void JobGridView::resizeEvent(QResizeEvent* event) {
   QTableView::resizeEvent(event);
   ReportSize();
-  RunGuarded([this] { window_.FormResize(); });
+  RunReportingExceptions([this] { window_.FormResize(); });
 }
 
 void JobGridView::focusInEvent(QFocusEvent* event) {
@@ -125,7 +128,7 @@ void JobGridView::RowsRemoved() {
 }
 
 void JobGridView::ColumnWidthsChanged() {
-  Guarded(syncing_, [this] {
+  WhileSyncing(syncing_, [this] {
     for (int col = 0; col < kGridColumnCount; ++col) {
       if (col != kColLog) setColumnWidth(col, std::max(0, grid_.ColWidth(col)));
     }
@@ -133,7 +136,7 @@ void JobGridView::ColumnWidthsChanged() {
 }
 
 void JobGridView::TopRowChanged() {
-  Guarded(syncing_, [this] {
+  WhileSyncing(syncing_, [this] {
     verticalScrollBar()->setValue(JobGridModel::ViewRow(grid_.TopRow()));
     if (grid_.LeftCol() == 1) horizontalScrollBar()->setValue(0);
   });
@@ -146,7 +149,7 @@ void JobGridView::RedrawSuspended(bool suspended) {
 
 // The grid's current cell and selection, shown without feeding them back.
 void JobGridView::ShowCurrentCell() {
-  Guarded(syncing_, [this] {
+  WhileSyncing(syncing_, [this] {
     QModelIndex current = model_->index(JobGridModel::ViewRow(grid_.Row()), grid_.Col());
     selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);
   });
@@ -157,8 +160,8 @@ void JobGridView::TakeSelection() {
   if (syncing_) return;
   QModelIndex current = selectionModel()->currentIndex();
   if (!current.isValid()) return;
-  Guarded(syncing_, [&] {
-    RunGuarded([&] { grid_.SetCurrentCell(current.column(), JobGridModel::GridRow(current.row())); });
+  WhileSyncing(syncing_, [&] {
+    RunReportingExceptions([&] { grid_.SetCurrentCell(current.column(), JobGridModel::GridRow(current.row())); });
     GridSelection range{current.column(), grid_.Row(), current.column(), grid_.Row()};
     const QItemSelection selection = selectionModel()->selection();
     if (!selection.isEmpty()) {
@@ -176,7 +179,7 @@ void JobGridView::TakeSelection() {
 
 void JobGridView::TakeScrollPosition() {
   if (syncing_) return;
-  Guarded(syncing_, [this] { grid_.SetTopRow(JobGridModel::GridRow(verticalScrollBar()->value())); });
+  WhileSyncing(syncing_, [this] { grid_.SetTopRow(JobGridModel::GridRow(verticalScrollBar()->value())); });
 }
 
 }  // namespace kelvo

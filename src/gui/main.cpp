@@ -7,7 +7,7 @@
 
 #include <csignal>
 
-#include "gui/guarded_application.h"
+#include "gui/exception_reporting_application.h"
 #include "gui/main_window_view.h"
 #include "gui/qt_desktop.h"
 #include "gui/qt_message_loop.h"
@@ -26,7 +26,7 @@
 int main(int argc, char* argv[]) {
   // Started with SIGCHLD ignored, the verifier's exit status would be lost.
   std::signal(SIGCHLD, SIG_DFL);
-  kelvo::GuardedApplication app(argc, argv);
+  kelvo::ExceptionReportingApplication app(argc, argv);
   QApplication::setApplicationName("QV_KelvoTest");
   kelvo::QtMessageLoop loop;
   kelvo::QtDesktop desktop("Kelvo Tester v" KELVO_VERSION);
@@ -36,25 +36,25 @@ int main(int argc, char* argv[]) {
 
   kelvo::StartInfo start{kelvo::ProgramFolder(), argc > 1 ? argv[1] : ""};
   kelvo::TfmMain window(desktop, start);
-  kelvo::RunGuarded([&] { window.FormCreate(); });
+  kelvo::RunReportingExceptions([&] { window.FormCreate(); });
   kelvo::TfmShutDown shutDown;
   window.fmShutDown = &shutDown;
   kelvo::TfmSettings settings(desktop, window, kelvo::UserApplicationsFolder());
   window.fmSettings = &settings;
-  kelvo::RunGuarded([&] { settings.FormCreate(); });
+  kelvo::RunReportingExceptions([&] { settings.FormCreate(); });
 
   kelvo::MainWindowView view(window);
   desktop.SetMainWindow(&view);
   kelvo::ShutDownDialogView shutDownView(shutDown, &view);
-  desktop.SetModalView(kelvo::ModalWindow::ShutDown, [&] { return shutDownView.ShowModal(); });
+  desktop.SetModalView(kelvo::ModalWindow::kShutDown, [&] { return shutDownView.ShowModal(); });
   kelvo::SettingsDialogView settingsView(settings, &view);
-  desktop.SetModalView(kelvo::ModalWindow::Settings, [&] { return settingsView.Run(); });
+  desktop.SetModalView(kelvo::ModalWindow::kSettings, [&] { return settingsView.Run(); });
   view.ShowCentred();
   if (!desktop.TerminateRequested()) {
     kelvo::ScheduleScreenshotFromEnvironment(view, [&] { window.btCheckClick(); });
     app.exec();
   }
-  kelvo::RunGuarded([&] { window.FormDestroy(); });
-  kelvo::RunGuarded([&] { settings.FormDestroy(); });
+  kelvo::RunReportingExceptions([&] { window.FormDestroy(); });
+  kelvo::RunReportingExceptions([&] { settings.FormDestroy(); });
   return 0;
 }

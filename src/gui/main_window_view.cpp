@@ -31,15 +31,24 @@ constexpr int kSplitterHandle = TfmMain::kSplitterHeight;
 // The key codes the window's shortcuts use, or 0.
 int KeyCodeOf(int qtKey) {
   switch (qtKey) {
-    case Qt::Key_Escape: return kKeyEscape;
-    case Qt::Key_Delete: return kKeyDelete;
-    case Qt::Key_B: return kKeyB;
-    case Qt::Key_O: return kKeyO;
-    case Qt::Key_P: return kKeyP;
-    case Qt::Key_R: return kKeyR;
-    case Qt::Key_F2: return kKeyF2;
-    case Qt::Key_F5: return kKeyF5;
-    default: return 0;
+    case Qt::Key_Escape:
+      return kKeyEscape;
+    case Qt::Key_Delete:
+      return kKeyDelete;
+    case Qt::Key_B:
+      return kKeyB;
+    case Qt::Key_O:
+      return kKeyO;
+    case Qt::Key_P:
+      return kKeyP;
+    case Qt::Key_R:
+      return kKeyR;
+    case Qt::Key_F2:
+      return kKeyF2;
+    case Qt::Key_F5:
+      return kKeyF5;
+    default:
+      return 0;
   }
 }
 
@@ -81,17 +90,17 @@ MainWindowView::MainWindowView(TfmMain& window, QWidget* parent) : QWidget(paren
   });
   // The grid height loaded from the settings file.
   ShowGridHeight();
-  window_.Window.Bind([this] {
-    if (!syncingSize_) resize(window_.Window.Width(), window_.Window.Height());
+  window_.window.Bind([this] {
+    if (!syncingSize_) resize(window_.window.Width(), window_.window.Height());
   });
-  resize(window_.Window.Width(), window_.Window.Height());
+  resize(window_.window.Width(), window_.window.Height());
   qApp->installEventFilter(this);
 }
 
 MainWindowView::~MainWindowView() {
   qApp->removeEventFilter(this);
   window_.Panel2.Bind(nullptr);
-  window_.Window.Bind(nullptr);
+  window_.window.Bind(nullptr);
 }
 
 QToolButton* MainWindowView::MakeButton(kelvo::Button& model, QWidget* parent, QIcon icon, int width, int height,
@@ -195,8 +204,8 @@ QWidget* MainWindowView::BuildGridArea() {
   auto* sideColumn = Column(sidePanel_, 2);
   sideColumn->setContentsMargins(2, 2, 2, 2);
   TfmMain& w = window_;
-  sideColumn->addWidget(MakeButton(w.btDelSelectedRows, sidePanel_, ThemeIcon("list-remove", QStyle::SP_TrashIcon),
-                                   28, 28, [&w] { w.btDelSelectedRowsClick(); }));
+  sideColumn->addWidget(MakeButton(w.btDelSelectedRows, sidePanel_, ThemeIcon("list-remove", QStyle::SP_TrashIcon), 28,
+                                   28, [&w] { w.btDelSelectedRowsClick(); }));
   sideColumn->addWidget(MakeButton(w.btDelUnchecked, sidePanel_,
                                    ThemeIcon("edit-delete", QStyle::SP_DialogDiscardButton), 28, 28,
                                    [&w] { w.btDelUncheckedClick(); }));
@@ -236,7 +245,7 @@ void MainWindowView::ShowCentred() {
   activateWindow();
   if (QToolButton* start = Button(window_.btCheck)) start->setFocus();
   // Not every desktop activates a new window; the first scan must not wait for it.
-  QTimer::singleShot(0, this, [this] { RunGuarded([this] { window_.FormActivate(); }); });
+  QTimer::singleShot(0, this, [this] { RunReportingExceptions([this] { window_.FormActivate(); }); });
 }
 
 // The model takes the grid area's real height whenever the window or the
@@ -251,7 +260,7 @@ bool MainWindowView::eventFilter(QObject* watched, QEvent* event) {
   auto* key = static_cast<QKeyEvent*>(event);
   if (int code = KeyCodeOf(key->key())) {
     bool ctrl = key->modifiers().testFlag(Qt::ControlModifier);
-    RunGuarded([&] { window_.FormKeyDown(code, ctrl); });
+    RunReportingExceptions([&] { window_.FormKeyDown(code, ctrl); });
   }
   return false;
 }
@@ -259,17 +268,17 @@ bool MainWindowView::eventFilter(QObject* watched, QEvent* event) {
 void MainWindowView::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-    RunGuarded([this] { window_.FormActivate(); });
+    RunReportingExceptions([this] { window_.FormActivate(); });
   }
 }
 
 void MainWindowView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   syncingSize_ = true;
-  window_.Window.SetWidth(width());
-  window_.Window.SetHeight(height());
+  window_.window.SetWidth(width());
+  window_.window.SetHeight(height());
   syncingSize_ = false;
-  RunGuarded([this] { window_.FormResize(); });
+  RunReportingExceptions([this] { window_.FormResize(); });
 }
 
 void MainWindowView::ShowGridHeight() {
@@ -303,7 +312,7 @@ void MainWindowView::dropEvent(QDropEvent* event) {
     if (url.isLocalFile()) paths.push_back(FromQt(url.toLocalFile()));
   }
   event->acceptProposedAction();
-  RunGuarded([&] { window_.DDropDrop(paths); });
+  RunReportingExceptions([&] { window_.DDropDrop(paths); });
 }
 
 }  // namespace kelvo

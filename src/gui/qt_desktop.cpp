@@ -16,31 +16,44 @@ std::string S(const QString& text) { return FromQt(text); }
 
 QMessageBox::Icon ToQt(MessageIcon icon) {
   switch (icon) {
-    case MessageIcon::Information: return QMessageBox::Information;
-    case MessageIcon::Warning: return QMessageBox::Warning;
-    case MessageIcon::Error: return QMessageBox::Critical;
-    case MessageIcon::Question: return QMessageBox::Question;
-    case MessageIcon::None: break;
+    case MessageIcon::kInformation:
+      return QMessageBox::Information;
+    case MessageIcon::kWarning:
+      return QMessageBox::Warning;
+    case MessageIcon::kError:
+      return QMessageBox::Critical;
+    case MessageIcon::kQuestion:
+      return QMessageBox::Question;
+    case MessageIcon::kNone:
+      break;
   }
   return QMessageBox::NoIcon;
 }
 
 QMessageBox::StandardButtons ToQt(MessageButtons buttons) {
   switch (buttons) {
-    case MessageButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
-    case MessageButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
-    case MessageButtons::Ok: break;
+    case MessageButtons::kOkCancel:
+      return QMessageBox::Ok | QMessageBox::Cancel;
+    case MessageButtons::kYesNo:
+      return QMessageBox::Yes | QMessageBox::No;
+    case MessageButtons::kOk:
+      break;
   }
   return QMessageBox::Ok;
 }
 
 ModalResult FromQt(int button) {
   switch (button) {
-    case QMessageBox::Ok: return ModalResult::Ok;
-    case QMessageBox::Cancel: return ModalResult::Cancel;
-    case QMessageBox::Yes: return ModalResult::Yes;
-    case QMessageBox::No: return ModalResult::No;
-    default: return ModalResult::None;
+    case QMessageBox::Ok:
+      return ModalResult::kOk;
+    case QMessageBox::Cancel:
+      return ModalResult::kCancel;
+    case QMessageBox::Yes:
+      return ModalResult::kYes;
+    case QMessageBox::No:
+      return ModalResult::kNo;
+    default:
+      return ModalResult::kNone;
   }
 }
 
@@ -58,7 +71,7 @@ QWidget* DialogParent(QWidget* mainWindow) {
 QtDesktop::QtDesktop(std::string applicationTitle) : applicationTitle_(std::move(applicationTitle)) {}
 
 void QtDesktop::ShowMessage(const std::string& text) {
-  MessageBox(text, applicationTitle_, MessageIcon::None, MessageButtons::Ok);
+  MessageBox(text, applicationTitle_, MessageIcon::kNone, MessageButtons::kOk);
 }
 
 ModalResult QtDesktop::MessageBox(const std::string& text, const std::string& caption, MessageIcon icon,
@@ -67,7 +80,9 @@ ModalResult QtDesktop::MessageBox(const std::string& text, const std::string& ca
   return FromQt(box.exec());
 }
 
-void QtDesktop::ShowError(const std::string& text) { MessageBox(text, "Error", MessageIcon::Error, MessageButtons::Ok); }
+void QtDesktop::ShowError(const std::string& text) {
+  MessageBox(text, "Error", MessageIcon::kError, MessageButtons::kOk);
+}
 
 std::optional<std::string> QtDesktop::OpenFile(const OpenFileRequest& request) {
   QStringList filters;
@@ -85,7 +100,7 @@ std::optional<std::string> QtDesktop::BrowseForFolder(const std::string& startFo
 }
 
 void QtDesktop::SetCursor(CursorShape shape) {
-  bool hourGlass = shape == CursorShape::HourGlass;
+  bool hourGlass = shape == CursorShape::kHourGlass;
   if (hourGlass == hourGlass_) return;
   hourGlass_ = hourGlass;
   if (hourGlass) {
@@ -118,7 +133,7 @@ void QtDesktop::Terminate() { terminate_ = true; }
 
 ModalResult QtDesktop::ShowModal(ModalWindow window) {
   auto view = modalViews_.find(window);
-  return view == modalViews_.end() ? ModalResult::None : view->second();
+  return view == modalViews_.end() ? ModalResult::kNone : view->second();
 }
 
 void QtDesktop::Beep(int frequencyHz, int durationMs) {

@@ -11,7 +11,8 @@ namespace kelvo {
 QtMessageLoop::QtMessageLoop() {
   MarkUiThread();
   SetUiCallWakeHook([] {
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [] { RunPendingUiCalls(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { RunPendingUiCalls(); }, Qt::QueuedConnection);
   });
   SetMessageLoop(this);
 }

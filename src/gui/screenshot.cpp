@@ -22,7 +22,7 @@ void ScheduleScreenshotFromEnvironment(QWidget& window, std::function<void()> ru
   QString path = QString::fromLocal8Bit(file);
   QPointer<QWidget> target(&window);
   QTimer::singleShot(ms, qApp, [target, path, withBatch, runBatch] {
-    if (withBatch) RunGuarded(runBatch);
+    if (withBatch) RunReportingExceptions(runBatch);
     if (target && !target->grab().save(path, "PNG")) std::fprintf(stderr, "cannot save %s\n", qPrintable(path));
     QApplication::quit();
   });

@@ -35,12 +35,12 @@ SettingsDialogView::SettingsDialogView(TfmSettings& dialog, QWidget* parent) : Q
                std::max(TfmSettings::kClientHeight, needed.height()));
 
   // A close from code (btCloseClick) ends the modal run.
-  dialog_.Window.Bind([this] {
-    if (!dialog_.Window.Visible() && isVisible()) reject();
+  dialog_.window.Bind([this] {
+    if (!dialog_.window.Visible() && isVisible()) reject();
   });
 }
 
-SettingsDialogView::~SettingsDialogView() { dialog_.Window.Bind(nullptr); }
+SettingsDialogView::~SettingsDialogView() { dialog_.window.Bind(nullptr); }
 
 QWidget* SettingsDialogView::BuildOptions() {
   auto* options = new QWidget(this);
@@ -80,7 +80,8 @@ QWidget* SettingsDialogView::BuildReportPlace() {
   browse_ = new QToolButton(right);
   browse_->setIcon(ThemeIcon("folder-open", QStyle::SP_DirOpenIcon));
   browse_->setToolTip("Browse");
-  connect(browse_, &QToolButton::clicked, this, [this] { RunGuarded([this] { dialog_.LogDirNameButtonClick(); }); });
+  connect(browse_, &QToolButton::clicked, this,
+          [this] { RunReportingExceptions([this] { dialog_.LogDirNameButtonClick(); }); });
   folderRow->addWidget(folder_, 1);
   folderRow->addWidget(browse_);
   column->addLayout(folderRow);
@@ -99,8 +100,8 @@ QWidget* SettingsDialogView::BuildReportPlace() {
 
   auto* closeRow = new QHBoxLayout;
   closeRow->addStretch(1);
-  closeRow->addWidget(MakeButton(dialog_.btClose, ThemeIcon("window-close", QStyle::SP_DialogCloseButton),
-                                 kCloseButton, &TfmSettings::btCloseClick));
+  closeRow->addWidget(MakeButton(dialog_.btClose, ThemeIcon("window-close", QStyle::SP_DialogCloseButton), kCloseButton,
+                                 &TfmSettings::btCloseClick));
   column->addLayout(closeRow);
   return right;
 }
@@ -124,14 +125,14 @@ ModalResult SettingsDialogView::Run() {
     frame.moveCenter(over->frameGeometry().center());
     move(frame.topLeft());
   }
-  dialog_.Window.SetVisible(true);
+  dialog_.window.SetVisible(true);
   exec();
-  return ModalResult::Cancel;
+  return ModalResult::kCancel;
 }
 
 void SettingsDialogView::done(int result) {
   QDialog::done(result);
-  dialog_.Window.SetVisible(false);
+  dialog_.window.SetVisible(false);
 }
 
 }  // namespace kelvo

@@ -64,7 +64,7 @@ ShutDownDialogView::ShutDownDialogView(TfmShutDown& dialog, QWidget* parent)
   setTabOrder(ok_, cancel_);
 
   ticker_.setTimerType(Qt::PreciseTimer);
-  connect(&ticker_, &QTimer::timeout, this, [this] { RunGuarded([this] { dialog_.Timer.Tick(); }); });
+  connect(&ticker_, &QTimer::timeout, this, [this] { RunReportingExceptions([this] { dialog_.Timer.Tick(); }); });
   dialog_.Timer.Bind([this] { FollowTimer(); });
   FollowTimer();
   dialog_.onCloseRequested = [this] { done(static_cast<int>(dialog_.Result())); };
@@ -114,8 +114,8 @@ void ShutDownDialogView::keyPressEvent(QKeyEvent* event) {
 
 // The title bar's close button cancels.
 void ShutDownDialogView::closeEvent(QCloseEvent* event) {
-  if (dialog_.Result() == ModalResult::None && isVisible()) {
-    RunGuarded([this] { dialog_.FormClose(); });
+  if (dialog_.Result() == ModalResult::kNone && isVisible()) {
+    RunReportingExceptions([this] { dialog_.FormClose(); });
   }
   event->accept();
 }

@@ -20,8 +20,12 @@ class Session {
  public:
   Session(const BatchOptions& options, const std::string& programFolder, const BatchStreams& streams,
           const volatile std::sig_atomic_t& stopRequested)
-      : options_(options), streams_(streams), stopRequested_(stopRequested), desktop_(streams.err),
-        window_(desktop_, {programFolder, ""}), settings_(desktop_, window_, "") {
+      : options_(options),
+        streams_(streams),
+        stopRequested_(stopRequested),
+        desktop_(streams.err),
+        window_(desktop_, {programFolder, ""}),
+        settings_(desktop_, window_, "") {
     SetMessageLoop(&loop_);
     window_.fmSettings = &settings_;
   }
@@ -129,8 +133,8 @@ class Session {
   void PrintSummary() {
     ClearProgress();
     if (options_.quiet) return;
-    std::string summary = std::to_string(done_) + " done: " + std::to_string(ends_[RowEnd::kAccurate]) +
-                          " accurate, " + std::to_string(ends_[RowEnd::kNotAccurate]) + " not accurate, " +
+    std::string summary = std::to_string(done_) + " done: " + std::to_string(ends_[RowEnd::kAccurate]) + " accurate, " +
+                          std::to_string(ends_[RowEnd::kNotAccurate]) + " not accurate, " +
                           std::to_string(ends_[RowEnd::kNotInDatabase]) + " not in the database, ";
     if (ends_[RowEnd::kNotChecked] > 0) summary += std::to_string(ends_[RowEnd::kNotChecked]) + " not checked, ";
     if (ends_[RowEnd::kStopped] > 0) summary += std::to_string(ends_[RowEnd::kStopped]) + " stopped, ";

@@ -14,7 +14,7 @@ void ConsoleDesktop::ShowMessage(const std::string& text) { Print(text); }
 
 ModalResult ConsoleDesktop::MessageBox(const std::string& text, const std::string&, MessageIcon, MessageButtons) {
   Print(text);
-  return ModalResult::Ok;
+  return ModalResult::kOk;
 }
 
 void ConsoleDesktop::ShowError(const std::string& text) { Print("error: " + text); }

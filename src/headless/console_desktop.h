@@ -28,7 +28,7 @@ class ConsoleDesktop : public Desktop {
   void BringToFront() override {}
   void CloseMainWindow() override {}
   void Terminate() override { terminate_ = true; }
-  ModalResult ShowModal(ModalWindow) override { return ModalResult::Cancel; }
+  ModalResult ShowModal(ModalWindow) override { return ModalResult::kCancel; }
   void Beep(int, int) override {}
   void ShutdownComputer() override {}
 

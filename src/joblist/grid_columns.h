@@ -12,8 +12,8 @@ enum GridColumn : int {
   kColLog = 5,     // "Kelvo-log": the row's report, never visible
 };
 inline constexpr int kGridColumnCount = 6;
-inline constexpr const char* kGridHeaders[kGridColumnCount] = {
-    "[*]", "CUE-file", "Image name", "Unpacking", "Kelvo-test", "Kelvo-log"};
+inline constexpr const char* kGridHeaders[kGridColumnCount] = {"[*]",       "CUE-file",   "Image name",
+                                                               "Unpacking", "Kelvo-test", "Kelvo-log"};
 
 inline constexpr int kFixedColWidth = 25;
 inline constexpr int kImageColWidth = 90;
@@ -23,7 +23,7 @@ inline constexpr int kGridRowHeight = 18;
 
 // A cell's background: the window colour, aqua for success, yellow for
 // failure or stop.
-enum class CellColor { Window, Aqua, Yellow };
+enum class CellColor { kWindow, kAqua, kYellow };
 inline constexpr unsigned kAquaRgb = 0x00FFFF;
 inline constexpr unsigned kYellowRgb = 0xFFFF00;
 

@@ -28,7 +28,7 @@ bool TfmMain::CheckRowImage(int row, const std::string& cuePath) {
     // An unreadable sheet names no image the batch could use.
   }
   SG.SetCellText(kColImage, row, found ? kImageOk : kError);
-  SG.SetCellColor(kColImage, row, found ? CellColor::Aqua : CellColor::Yellow);
+  SG.SetCellColor(kColImage, row, found ? CellColor::kAqua : CellColor::kYellow);
   return found;
 }
 
@@ -67,8 +67,8 @@ void TfmMain::FormResize() {
   SG.SetColWidth(kColUnpack, kUnpackColWidth);
   SG.SetColWidth(kColTest, kTestColWidth);
   if (SyncColumns) {
-    SG.SetColWidth(kColCue, SG.ClientWidth() - kFixedColWidth - SG.ColWidth(kColImage) -
-                                SG.ColWidth(kColUnpack) - SG.ColWidth(kColTest));
+    SG.SetColWidth(kColCue, SG.ClientWidth() - kFixedColWidth - SG.ColWidth(kColImage) - SG.ColWidth(kColUnpack) -
+                                SG.ColWidth(kColTest));
   }
 }
 

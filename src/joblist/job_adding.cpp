@@ -30,9 +30,9 @@ void TfmMain::btAddFileClick() {
 
 void TfmMain::btAddFolderClick() {
   if (BatchRunning) return;
-  auto folder = desktop_.BrowseForFolder(SDStartFolder);
+  auto folder = desktop_.BrowseForFolder(sdStartFolder);
   if (!folder) return;
-  SDStartFolder = *folder;
+  sdStartFolder = *folder;
   LastDir = *folder;
   SearchFolder(*folder);
   FormResize();
@@ -49,7 +49,7 @@ void TfmMain::DDropDrop(const std::vector<std::string>& paths) {
       SearchFolder(path);
       if (paths.size() == 1) {
         LastDir = path;
-        SDStartFolder = path;
+        sdStartFolder = path;
       }
     }
   }

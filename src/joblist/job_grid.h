@@ -105,7 +105,7 @@ class JobGrid {
  private:
   struct Cell {
     std::string text;
-    CellColor color = CellColor::Window;
+    CellColor color = CellColor::kWindow;
     bool hasCheckBox = false;
     bool checked = false;
   };

@@ -16,8 +16,8 @@ void Setup(CaptionControl& control, const char* caption, const char* hint) {
 }  // namespace
 
 TfmMain::TfmMain(Desktop& desktop, StartInfo start) : desktop_(desktop), start_(std::move(start)) {
-  Window.SetWidth(kMinWidth);
-  Window.SetHeight(kMinHeight);
+  window.SetWidth(kMinWidth);
+  window.SetHeight(kMinHeight);
   Setup(btClear, "", "Clear grid (Ctrl+R)");
   Setup(btAddFolder, "", "Add folder (Ctrl+O)");
   Setup(btAddFile, "", "Add CUE-file");

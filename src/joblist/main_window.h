@@ -25,8 +25,8 @@ class TfmShutDown;
 
 // What the program start hands to the main window.
 struct StartInfo {
-  std::string programFolder;     // folder of the executable
-  std::string commandLineFolder; // the first command-line argument, or ""
+  std::string programFolder;      // folder of the executable
+  std::string commandLineFolder;  // the first command-line argument, or ""
   // Where a decoder library would be loaded from, "" when nowhere.
   std::function<std::string(const std::string& folder, const std::string& name)> locateLibrary = LocateLibrary;
 };
@@ -51,18 +51,18 @@ class TfmMain {
   virtual ~TfmMain();
 
   // Controls, top to bottom.
-  Panel Window;  // the window's outer size
+  Panel window;  // the window's outer size
   Button btClear, btAddFolder, btAddFile, btCheck, btStop, btSettings, btInfo, btClose;
   CheckBox chbShutDown, chbIdle;
   Button btShowPanel;
-  Panel Panel2;    // the grid area; its height is the grid height
+  Panel Panel2;  // the grid area; its height is the grid height
   JobGrid SG;
   StatusBar SBGrid{3};  // "Selected: ", "Done: ", the progress bar's panel
   ProgressBar PB;
   Panel pnlRight;  // the side panel with the two remove buttons
   Button btDelSelectedRows, btDelUnchecked;
   Memo memoLog;
-  StatusBar SB{1};  // the selected row's CUE path
+  StatusBar SB{1};          // the selected row's CUE path
   CaptionControl mDelSel;   // context menu: "Remove selected rows"
   CaptionControl mDelUnch;  // context menu: "Remove unchecked rows"
 
@@ -103,18 +103,18 @@ class TfmMain {
   struct RowImage {
     std::string name, path, ext, wavPath;
   };
-  std::vector<RowImage> RowImages;
+  std::vector<RowImage> rowImages;
 
   // Told when a row has finished (done, failed or cancelled) and as its
   // unpacking moves on, for front ends that follow a batch.
   std::function<void(const RowResult&)> onRowFinished;
   std::function<void(int row, int percent)> onUnpackProgress;
   // The folder dialog's start folder.
-  std::string SDStartFolder;
+  std::string sdStartFolder;
 
   // The log panel's height in the current layout.
   int LogPanelHeight() const {
-    return Window.Height() - kToolBarHeight - Panel2.Height() - kSplitterHeight - kStatusLineHeight;
+    return window.Height() - kToolBarHeight - Panel2.Height() - kSplitterHeight - kStatusLineHeight;
   }
 
   // Window shell.
@@ -226,7 +226,7 @@ class TfmMain {
   bool consoleRan_ = false;    // the current row's verification ran the verifier
   bool unpackFailed_ = false;  // the current conversion reported an error
   FolderLock albumLock_;       // the current row's album folder
-  size_t unpacking_ = 0;       // the image of RowImages being unpacked
+  size_t unpacking_ = 0;       // the image of rowImages being unpacked
   // How the current row is going: why it failed ("" when it did not), the
   // verifier's exit status (-1: did not run or not to its end) and
   // findings, the report written.

@@ -9,8 +9,8 @@ namespace kelvo {
 
 class HourGlass {
  public:
-  explicit HourGlass(Desktop& desktop) : desktop_(desktop) { desktop_.SetCursor(CursorShape::HourGlass); }
-  ~HourGlass() { desktop_.SetCursor(CursorShape::Default); }
+  explicit HourGlass(Desktop& desktop) : desktop_(desktop) { desktop_.SetCursor(CursorShape::kHourGlass); }
+  ~HourGlass() { desktop_.SetCursor(CursorShape::kDefault); }
   HourGlass(const HourGlass&) = delete;
   HourGlass& operator=(const HourGlass&) = delete;
 

@@ -98,12 +98,12 @@ std::string TfmMain::InfoText() {
 
 void TfmMain::btInfoClick() {
   if (BatchRunning) return;
-  desktop_.MessageBox(InfoText(), "Info", MessageIcon::Information);
+  desktop_.MessageBox(InfoText(), "Info", MessageIcon::kInformation);
 }
 
 void TfmMain::btSettingsClick() {
   if (BatchRunning) return;
-  desktop_.ShowModal(ModalWindow::Settings);
+  desktop_.ShowModal(ModalWindow::kSettings);
 }
 
 void TfmMain::btShowPanelClick() {
@@ -115,6 +115,5 @@ void TfmMain::btShowPanelClick() {
 void TfmMain::chbIdleClick() {
   WaveOut->SetWorkerPriority(chbIdle.Checked() ? TThreadPriority::tpIdle : TThreadPriority::tpNormal);
 }
-
 
 }  // namespace kelvo

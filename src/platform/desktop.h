@@ -10,12 +10,12 @@
 
 namespace kelvo {
 
-enum class MessageIcon { None, Information, Warning, Error, Question };
-enum class MessageButtons { Ok, OkCancel, YesNo };
-enum class ModalResult { None, Ok, Cancel, Yes, No };
-enum class CursorShape { Default, HourGlass };
+enum class MessageIcon { kNone, kInformation, kWarning, kError, kQuestion };
+enum class MessageButtons { kOk, kOkCancel, kYesNo };
+enum class ModalResult { kNone, kOk, kCancel, kYes, kNo };
+enum class CursorShape { kDefault, kHourGlass };
 // The program's dialog windows that the main window shows modally.
-enum class ModalWindow { Settings, ShutDown };
+enum class ModalWindow { kSettings, kShutDown };
 
 struct FileFilter {
   std::string description;  // "CUE - file"
@@ -33,8 +33,8 @@ class Desktop {
 
   // A plain message box: the application title as caption, an OK button.
   virtual void ShowMessage(const std::string& text) = 0;
-  virtual ModalResult MessageBox(const std::string& text, const std::string& caption,
-                                 MessageIcon icon, MessageButtons buttons = MessageButtons::Ok) = 0;
+  virtual ModalResult MessageBox(const std::string& text, const std::string& caption, MessageIcon icon,
+                                 MessageButtons buttons = MessageButtons::kOk) = 0;
   // The standard error box for errors that nothing else handles.
   virtual void ShowError(const std::string& text) = 0;
 

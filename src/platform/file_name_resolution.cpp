@@ -55,8 +55,8 @@ char32_t Fold(char32_t c) {
     if (c == 0x178) return 0xFF;
     // Pairs capital-small: even-odd up to U+0137 and from U+014A, odd-even
     // between (U+0139 to U+0148, U+0179 to U+017E).
-    bool odd_capital = (c >= 0x139 && c <= 0x148) || c >= 0x179;
-    return (c % 2 == 1) == odd_capital ? c + 1 : c;
+    bool oddCapital = (c >= 0x139 && c <= 0x148) || c >= 0x179;
+    return (c % 2 == 1) == oddCapital ? c + 1 : c;
   }
   if (c >= 0x391 && c <= 0x3A9 && c != 0x3A2) return c + 0x20;
   if (c >= 0x410 && c <= 0x42F) return c + 0x20;
@@ -71,10 +71,10 @@ std::optional<std::string> OnlyMatchingEntry(const std::string& folder, std::str
   if (!dir) return std::nullopt;
   std::optional<std::string> found;
   while (const dirent* entry = ::readdir(dir.get())) {
-    std::string_view entry_name = entry->d_name;
-    if (entry_name == "." || entry_name == ".." || !SameNameIgnoringCase(entry_name, element)) continue;
+    std::string_view entryName = entry->d_name;
+    if (entryName == "." || entryName == ".." || !SameNameIgnoringCase(entryName, element)) continue;
     if (found) return std::nullopt;
-    found = std::string(entry_name);
+    found = std::string(entryName);
   }
   return found;
 }
@@ -108,12 +108,12 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
   return i == a.size() && j == b.size();
 }
 
-std::optional<std::string> ResolveSheetFileName(const std::string& sheet_path, std::string_view name) {
+std::optional<std::string> ResolveSheetFileName(const std::string& sheetPath, std::string_view name) {
   if (name.empty() || name.find('\0') != std::string_view::npos) return std::nullopt;
-  std::string folder = FolderOfSheet(sheet_path);
+  std::string folder = FolderOfSheet(sheetPath);
   auto placed = [&folder](std::string_view n) { return n.front() == '/' ? std::string(n) : Join(folder, n); };
-  std::string as_written = placed(name);
-  if (Exists(as_written)) return as_written;
+  std::string asWritten = placed(name);
+  if (Exists(asWritten)) return asWritten;
   std::string slashed(name);
   for (char& c : slashed) c = c == '\\' ? '/' : c;
   if (slashed != name && Exists(placed(slashed))) return placed(slashed);

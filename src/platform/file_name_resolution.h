@@ -10,7 +10,7 @@
 namespace kelvo {
 
 // The path of the existing entry that the FILE name (UTF-8) of the sheet at
-// sheet_path stands for. A name is relative to the sheet's folder unless it
+// sheetPath stands for. A name is relative to the sheet's folder unless it
 // starts with '/'. Tried in turn:
 //  1. the name as written;
 //  2. the name with every '\' taken as a folder separator;
@@ -22,7 +22,7 @@ namespace kelvo {
 // The path is the sheet's folder ("." for a bare sheet name) joined with
 // the name as found; nullopt when nothing matches. Only lstat(2) and
 // readdir(3) are used: no file is opened, only folders are listed.
-std::optional<std::string> ResolveSheetFileName(const std::string& sheet_path, std::string_view name);
+std::optional<std::string> ResolveSheetFileName(const std::string& sheetPath, std::string_view name);
 
 // Whether two UTF-8 names are equal regardless of letter case, as step 3
 // compares them. Bytes that are not UTF-8 must be equal as they are.

@@ -63,7 +63,7 @@ void Remember(const std::string& path, const struct stat& st) {
 UniqueFd CreateOwnFile(const std::string& path, int access) {
   UniqueFd fd = UniqueFd::Open(path, access | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
   struct stat st {};
-  if (fd && ::fstat(fd.get(), &st) == 0) Remember(path, st);
+  if (fd && ::fstat(fd.Get(), &st) == 0) Remember(path, st);
   return fd;
 }
 
@@ -73,7 +73,7 @@ UniqueFd OpenOwnFile(const std::string& path, int access) {
   struct stat st {};
   std::lock_guard lock(changes);
   Slot* slot = Find(path);
-  if (::fstat(fd.get(), &st) != 0 || !slot || !SameIdentity(*slot, st)) {
+  if (::fstat(fd.Get(), &st) != 0 || !slot || !SameIdentity(*slot, st)) {
     errno = ESTALE;
     return UniqueFd();
   }

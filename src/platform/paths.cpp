@@ -13,9 +13,7 @@ namespace {
 
 std::string_view::size_type LastSlash(std::string_view path) { return path.rfind('/'); }
 
-bool StatPath(const std::string& path, struct stat& st) {
-  return !path.empty() && ::stat(path.c_str(), &st) == 0;
-}
+bool StatPath(const std::string& path, struct stat& st) { return !path.empty() && ::stat(path.c_str(), &st) == 0; }
 
 }  // namespace
 

@@ -18,11 +18,16 @@ class RefusalCategory : public std::error_category {
   const char* name() const noexcept override { return "file refused"; }
   std::string message(int code) const override {
     switch (static_cast<FileRefusal>(code)) {
-      case FileRefusal::kLink: return "is a symbolic link";
-      case FileRefusal::kNotRegular: return "is not a regular file";
-      case FileRefusal::kOtherLinks: return "has other hard links";
-      case FileRefusal::kReadOnly: return "is read-only";
-      case FileRefusal::kTooLarge: return "is too large";
+      case FileRefusal::kLink:
+        return "is a symbolic link";
+      case FileRefusal::kNotRegular:
+        return "is not a regular file";
+      case FileRefusal::kOtherLinks:
+        return "has other hard links";
+      case FileRefusal::kReadOnly:
+        return "is read-only";
+      case FileRefusal::kTooLarge:
+        return "is too large";
     }
     return "refused";
   }
@@ -80,9 +85,9 @@ UniqueFd OpenRegularFile(const std::string& path) {
   UniqueFd fd = UniqueFd::Open(path, O_RDONLY | O_NONBLOCK);
   if (!fd) Fail(errno, path);
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) Fail(errno, path);
+  if (::fstat(fd.Get(), &st) != 0) Fail(errno, path);
   if (!S_ISREG(st.st_mode)) ThrowRefusal(FileRefusal::kNotRegular, path);
-  ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+  ::fcntl(fd.Get(), F_SETFL, ::fcntl(fd.Get(), F_GETFL) & ~O_NONBLOCK);
   return fd;
 }
 
@@ -91,7 +96,7 @@ std::string ReadRegularFile(const std::string& path, std::size_t limit) {
   std::string content;
   char buffer[65536];
   for (;;) {
-    ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) Fail(errno, path);
     if (n == 0) return content;
@@ -119,10 +124,10 @@ void ReplaceFile(const std::string& path, std::string_view bytes) {
   if (!fd) Fail(errno, path);
   if (exists) {
     // Root replacing a user's file hands it back to the user.
-    (void)::fchown(fd.get(), old.st_uid, old.st_gid);
+    (void)::fchown(fd.Get(), old.st_uid, old.st_gid);
   }
-  bool written = (!exists || ::fchmod(fd.get(), old.st_mode & 07777) == 0) && fd.WriteAll(bytes) &&
-                 ::fsync(fd.get()) == 0 && fd.Close() && ::rename(temp.c_str(), path.c_str()) == 0;
+  bool written = (!exists || ::fchmod(fd.Get(), old.st_mode & 07777) == 0) && fd.WriteAll(bytes) &&
+                 ::fsync(fd.Get()) == 0 && fd.Close() && ::rename(temp.c_str(), path.c_str()) == 0;
   if (!written) {
     int error = errno;
     RemoveOwnFile(temp);
@@ -133,7 +138,7 @@ void ReplaceFile(const std::string& path, std::string_view bytes) {
 
 void SyncFolderOf(const std::string& path) {
   UniqueFd fd = UniqueFd::Open(ContainingFolder(path), O_RDONLY | O_DIRECTORY);
-  if (fd) ::fsync(fd.get());
+  if (fd) ::fsync(fd.Get());
 }
 
 }  // namespace kelvo

@@ -8,10 +8,10 @@ namespace {
 constexpr char32_t kReplacement = 0xFFFD;
 
 // Windows-1252 0x80 to 0x9F; the five unassigned bytes keep their C1 code.
-constexpr char16_t kWindows1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr char16_t kWindows1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                           0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                           0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                           0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 void AppendUtf8(std::string& out, char32_t c) {
   auto put = [&out](uint32_t byte) { out += static_cast<char>(byte); };
@@ -43,11 +43,11 @@ std::string FromWindows1252(std::string_view bytes) {
   return out;
 }
 
-std::string FromUtf16(std::string_view bytes, bool big_endian) {
+std::string FromUtf16(std::string_view bytes, bool bigEndian) {
   auto unit = [&](size_t i) -> char32_t {
     auto a = static_cast<unsigned char>(bytes[i]);
     auto b = static_cast<unsigned char>(bytes[i + 1]);
-    return big_endian ? char32_t(a << 8 | b) : char32_t(b << 8 | a);
+    return bigEndian ? char32_t(a << 8 | b) : char32_t(b << 8 | a);
   };
   std::string out;
   out.reserve(bytes.size());

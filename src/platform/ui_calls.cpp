@@ -30,7 +30,7 @@ class UiCallQueue {
   }
 
   void Call(const std::function<void()>& fn) {
-    if (IsUiThread()) return RunGuarded(fn);
+    if (IsUiThread()) return RunReportingExceptions(fn);
     PendingCall call{&fn};
     std::function<void()> wake;
     {
@@ -55,7 +55,7 @@ class UiCallQueue {
         call = queue_.front();
         queue_.pop_front();
       }
-      RunGuarded(*call->fn);
+      RunReportingExceptions(*call->fn);
       ran = true;
       {
         std::lock_guard lock(mutex_);

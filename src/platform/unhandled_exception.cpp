@@ -44,7 +44,7 @@ void SetUnhandledExceptionReporter(std::function<void(const std::string&)> repor
   Reporter() = std::move(reporter);
 }
 
-void RunGuarded(const std::function<void()>& fn) {
+void RunReportingExceptions(const std::function<void()>& fn) {
   try {
     fn();
   } catch (...) {

@@ -20,6 +20,6 @@ void SetUnhandledExceptionReporter(std::function<void(const std::string&)> repor
 
 // Runs fn; an exception it throws is reported and swallowed. Every entry
 // point from a view into the program logic goes through this.
-void RunGuarded(const std::function<void()>& fn);
+void RunReportingExceptions(const std::function<void()>& fn);
 
 }  // namespace kelvo

@@ -33,7 +33,7 @@ class UniqueFd {
     return UniqueFd(fd);
   }
 
-  int get() const { return fd_; }
+  int Get() const { return fd_; }
   explicit operator bool() const { return fd_ >= 0; }
   int Release() { return std::exchange(fd_, -1); }
   void Reset(int fd = -1) {

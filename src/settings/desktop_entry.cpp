@@ -9,8 +9,8 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "platform/safe_file.h"
 #include "platform/paths.h"
+#include "platform/safe_file.h"
 
 namespace kelvo {
 
@@ -57,11 +57,20 @@ std::string EscapeDesktopString(std::string_view value) {
   std::string escaped;
   for (char c : value) {
     switch (c) {
-      case '\\': escaped += "\\\\"; break;
-      case '\n': escaped += "\\n"; break;
-      case '\t': escaped += "\\t"; break;
-      case '\r': escaped += "\\r"; break;
-      default: escaped += c;
+      case '\\':
+        escaped += "\\\\";
+        break;
+      case '\n':
+        escaped += "\\n";
+        break;
+      case '\t':
+        escaped += "\\t";
+        break;
+      case '\r':
+        escaped += "\\r";
+        break;
+      default:
+        escaped += c;
     }
   }
   return escaped;
@@ -72,7 +81,9 @@ std::string DesktopEntryText(const std::string& programFolder) {
   return "[Desktop Entry]\n"
          "Type=Application\n"
          "Name=Open with QV_KelvoTest\n"
-         "Exec=" + EscapeDesktopString(exec) + "\n"
+         "Exec=" +
+         EscapeDesktopString(exec) +
+         "\n"
          "MimeType=inode/directory;\n"
          "NoDisplay=true\n"
          "Terminal=false\n";

@@ -6,8 +6,8 @@
 #include <limits>
 #include <system_error>
 
-#include "platform/safe_file.h"
 #include "platform/paths.h"
+#include "platform/safe_file.h"
 #include "platform/text_lines.h"
 
 namespace kelvo {

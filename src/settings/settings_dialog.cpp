@@ -10,9 +10,9 @@ namespace kelvo {
 
 TfmSettings::TfmSettings(Desktop& desktop, TfmMain& main, std::string applicationsFolder)
     : fmMain(main), desktop_(desktop), applicationsFolder_(std::move(applicationsFolder)) {
-  Window.SetVisible(false);
-  Window.SetWidth(kClientWidth);
-  Window.SetHeight(kClientHeight);
+  window.SetVisible(false);
+  window.SetWidth(kClientWidth);
+  window.SetHeight(kClientHeight);
   chbSound.SetCaption("Beep when done");
   chbSound.SetCheckedQuietly(true);
   chbSynhronize.SetCaption("Synchronize columns width");
@@ -31,7 +31,7 @@ void TfmSettings::FormCreate() { LoadDialogSettings(*this); }
 
 void TfmSettings::FormDestroy() { SaveDialogSettings(*this); }
 
-void TfmSettings::btCloseClick() { Window.SetVisible(false); }
+void TfmSettings::btCloseClick() { window.SetVisible(false); }
 
 // Unchecking leaves the columns as they are; checking makes column 1 fill
 // the grid at once.
@@ -51,13 +51,13 @@ void TfmSettings::btAddRegClick() {
     desktop_.ShowError(error.what());
     return;
   }
-  desktop_.MessageBox("Added to registry!", "Message", MessageIcon::Information);
+  desktop_.MessageBox("Added to registry!", "Message", MessageIcon::kInformation);
 }
 
 // The message comes whether or not there was an entry to remove.
 void TfmSettings::btDelRegClick() {
   RemoveDesktopEntry(applicationsFolder_);
-  desktop_.MessageBox("Delete from registry!", "Message", MessageIcon::Information);
+  desktop_.MessageBox("Delete from registry!", "Message", MessageIcon::kInformation);
 }
 
 }  // namespace kelvo

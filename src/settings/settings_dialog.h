@@ -23,7 +23,7 @@ class TfmSettings {
   TfmSettings(const TfmSettings&) = delete;
   TfmSettings& operator=(const TfmSettings&) = delete;
 
-  Panel Window;            // visible while the dialog is shown
+  Panel window;            // visible while the dialog is shown
   CheckBox chbSound;       // "Beep when done"
   CheckBox chbSynhronize;  // "Synchronize columns width"
   RadioGroup rgPlaceLog;   // "Save result in...": 0 album folder, 1 user folder

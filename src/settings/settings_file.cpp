@@ -17,7 +17,7 @@ constexpr const char* kProcess = "ProcessSettings";
 // The grid area's height when none is stored: what the tool bar, the grid's
 // status bar and the log panel leave of the window.
 int DefaultGridHeight(const TfmMain& w) {
-  return w.Window.Height() - TfmMain::kToolBarHeight - TfmMain::kGridStatusHeight - w.LogPanelHeight();
+  return w.window.Height() - TfmMain::kToolBarHeight - TfmMain::kGridStatusHeight - w.LogPanelHeight();
 }
 
 // Column 1's width when none is stored: what the other columns leave of the
@@ -33,8 +33,8 @@ std::string SettingsPath(const std::string& programFolder) { return JoinPath(pro
 
 void LoadMainSettings(TfmMain& w) {
   IniFile ini(SettingsPath(w.ProgramFolder));
-  w.Window.SetHeight(std::max(ini.ReadInteger(kMainForm, "Height", TfmMain::kMinHeight), TfmMain::kMinHeight));
-  w.Window.SetWidth(std::max(ini.ReadInteger(kMainForm, "Width", 0), TfmMain::kMinWidth));
+  w.window.SetHeight(std::max(ini.ReadInteger(kMainForm, "Height", TfmMain::kMinHeight), TfmMain::kMinHeight));
+  w.window.SetWidth(std::max(ini.ReadInteger(kMainForm, "Width", 0), TfmMain::kMinWidth));
   w.Panel2.SetHeight(std::max(ini.ReadInteger(kMainForm, "GridHeight", DefaultGridHeight(w)), TfmMain::kMinGridHeight));
   w.SyncColumns = ini.ReadBool(kMainForm, "GridSynhronize", true);
   w.pnlRight.SetVisible(ini.ReadBool(kMainForm, "PanelVisible", false));
@@ -44,14 +44,14 @@ void LoadMainSettings(TfmMain& w) {
   // Runs the box's click handler when the stored value checks it.
   w.chbIdle.SetChecked(ini.ReadBool(kProcess, "IdleMode", false));
   w.LastDir = ini.ReadString(kProcess, "LastDir", "");
-  if (FolderExists(w.LastDir)) w.SDStartFolder = w.LastDir;
+  if (FolderExists(w.LastDir)) w.sdStartFolder = w.LastDir;
 }
 
 // IdleMode is never written: the file keeps whatever it holds.
 void SaveMainSettings(TfmMain& w) {
   IniFile ini(SettingsPath(w.ProgramFolder));
-  ini.WriteInteger(kMainForm, "Height", w.Window.Height());
-  ini.WriteInteger(kMainForm, "Width", w.Window.Width());
+  ini.WriteInteger(kMainForm, "Height", w.window.Height());
+  ini.WriteInteger(kMainForm, "Width", w.window.Width());
   ini.WriteInteger(kMainForm, "GridHeight", w.Panel2.Height());
   ini.WriteBool(kMainForm, "PanelVisible", w.pnlRight.Visible());
   if (w.SyncColumns) ini.WriteInteger(kMainForm, "CUEPathColWidht", w.SG.ColWidth(kColCue));

@@ -33,8 +33,8 @@ std::string VersionText(std::string_view sysname, std::string_view release, std:
   uint32_t major = TakeNumber(release);
   uint32_t minor = TakeNumber(release);
   uint32_t patch = TakeNumber(release);
-  return std::string(sysname) + " Version " + std::to_string(major) + "." + std::to_string(minor) +
-         "\r\n (Build " + std::to_string(patch) + ": " + std::string(version) + ")";
+  return std::string(sysname) + " Version " + std::to_string(major) + "." + std::to_string(minor) + "\r\n (Build " +
+         std::to_string(patch) + ": " + std::string(version) + ")";
 }
 
 std::string OSVersionText() {

@@ -24,12 +24,12 @@ void TfmShutDown::TimerTimer() {
 
 void TfmShutDown::btOKClick() {
   Timer.SetEnabled(false);
-  Close(ModalResult::Ok);
+  Close(ModalResult::kOk);
 }
 
 void TfmShutDown::btCancelClick() {
   Timer.SetEnabled(false);
-  Close(ModalResult::Cancel);
+  Close(ModalResult::kCancel);
 }
 
 // The count stops with the dialog, so a hidden dialog never ticks on.

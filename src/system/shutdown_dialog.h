@@ -34,7 +34,7 @@ class TfmShutDown {
   void FormClose();
 
   // A modal run begins: no result yet.
-  void BeginModal() { result_ = ModalResult::None; }
+  void BeginModal() { result_ = ModalResult::kNone; }
   // The result of the last modal run; None while it runs.
   ModalResult Result() const { return result_; }
   // The view ends its modal run when the dialog sets a result.
@@ -43,7 +43,7 @@ class TfmShutDown {
  private:
   void Close(ModalResult result);
 
-  ModalResult result_ = ModalResult::None;
+  ModalResult result_ = ModalResult::kNone;
 };
 
 }  // namespace kelvo

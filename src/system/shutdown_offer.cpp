@@ -11,7 +11,7 @@ constexpr int kCountdownSeconds = 60;
 bool OfferShutdown(TfmShutDown& dialog, Desktop& desktop) {
   dialog.SecondsLeft = kCountdownSeconds;
   dialog.Timer.SetEnabled(true);
-  bool ok = desktop.ShowModal(ModalWindow::ShutDown) == ModalResult::Ok;
+  bool ok = desktop.ShowModal(ModalWindow::kShutDown) == ModalResult::kOk;
   dialog.Timer.SetEnabled(false);  // also when no view ran the dialog
   return ok;
 }

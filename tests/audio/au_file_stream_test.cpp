@@ -68,7 +68,7 @@ TEST(AuFileStream, ErrorsNameTheFileOrGiveTheSystemsText) {
   TempDir dir;
   EXPECT_EQ(ErrorOf(dir / "missing.wav", kFileReadDenyWrite), "Cannot open file " + dir / "missing.wav");
   EXPECT_EQ(ErrorOf(dir / "missing.wav", kFileReadWriteExclusive), "Cannot open file " + dir / "missing.wav");
-  EXPECT_EQ(ErrorOf(dir.path(), kFileReadDenyWrite), "Cannot open file " + dir.path());
+  EXPECT_EQ(ErrorOf(dir.Path(), kFileReadDenyWrite), "Cannot open file " + dir.Path());
   EXPECT_EQ(ErrorOf(dir / "no/such/folder.wav", kFileCreate), std::strerror(ENOENT));
 }
 

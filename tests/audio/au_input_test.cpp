@@ -31,9 +31,9 @@ TEST(AuInput, DeliversUpToItsSizeAndNoMore) {
     const char* name;
     int64_t size, delivered, expected;
   };
-  for (Case c : {Case{"exact", 30000, 30000, 30000}, Case{"too long, cut at the size", 30000, 50000, 30000},
-                 Case{"too short, ends when the decoder does", 30000, 12000, 12000},
-                 Case{"unknown size", -1, 25000, 25000}}) {
+  for (Case c :
+       {Case{"exact", 30000, 30000, 30000}, Case{"too long, cut at the size", 30000, 50000, 30000},
+        Case{"too short, ends when the decoder does", 30000, 12000, 12000}, Case{"unknown size", -1, 25000, 25000}}) {
     SCOPED_TRACE(c.name);
     SyntheticSource source(c.size, c.delivered);
     source.BeginRead();
@@ -118,8 +118,8 @@ TEST(AuFileIn, BeginReadFailuresEndTheStreamWithTheirMessage) {
     EXPECT_FALSE(source.Busy());
   }
   // A format without frames or without a rate is a division by zero.
-  for (auto [channels, bits, rate] : {std::tuple{0u, 16u, 44100u}, std::tuple{1u, 4u, 44100u},
-                                      std::tuple{2u, 16u, 0u}}) {
+  for (auto [channels, bits, rate] :
+       {std::tuple{0u, 16u, 44100u}, std::tuple{1u, 4u, 44100u}, std::tuple{2u, 16u, 0u}}) {
     SyntheticSource source(4000, 4000, channels, bits, rate);
     EXPECT_THROW(source.BeginRead(), EAuException);
     source.AbortRead();
@@ -130,7 +130,7 @@ TEST(AuFileIn, BeginReadFailuresEndTheStreamWithTheirMessage) {
 
 TEST(AuFileIn, DurationAndSampleCount) {
   SyntheticSource source(44100 * 4 * 10 + 44100 * 2, 0);  // 10.5 s of CD audio
-  EXPECT_EQ(source.Duration(), 10u);                     // 10.5 rounds to even
+  EXPECT_EQ(source.Duration(), 10u);                      // 10.5 rounds to even
   EXPECT_EQ(source.SampleCount(), 44100 * 10 + 22050);
   SyntheticSource unknown(-1, 0);
   EXPECT_EQ(unknown.SampleCount(), -1);

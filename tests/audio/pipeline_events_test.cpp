@@ -31,7 +31,7 @@ void ExpectAuError(const std::function<void()>& fn, const std::string& message) 
 
 class PipelineTest : public ::testing::Test {
  protected:
-  void SetUp() override { writer->SetFileName(path); }
+  void SetUp() override { writer_->SetFileName(path_); }
 
   // A source of four blocks of 4096 bytes whose reads wait for the test.
   static std::unique_ptr<SyntheticSource> GatedSource(int64_t size = 4 * 4096) {
@@ -40,41 +40,41 @@ class PipelineTest : public ::testing::Test {
     return source;
   }
 
-  TempDir dir;
-  std::string path = dir / "KelvoTMP.wav";
-  std::unique_ptr<TWaveOut> writer = std::make_unique<TWaveOut>();
-  EventRecorder events{*writer};
+  TempDir dir_;
+  std::string path_ = dir_ / "KelvoTMP.wav";
+  std::unique_ptr<TWaveOut> writer_ = std::make_unique<TWaveOut>();
+  EventRecorder events_{*writer_};
 };
 
 TEST_F(PipelineTest, ProgressEventsOfAFirstAndALaterRun) {
   auto source = GatedSource();
-  writer->SetInput(source.get());
+  writer_->SetInput(source.get());
   // The first run posts nothing for 0 %: the stored value starts at 0. The
   // 100 % event comes before the done event.
-  writer->Run();
+  writer_->Run();
   for (size_t block = 1; block <= 4; ++block) {
     source->Allow(1);
-    ASSERT_TRUE(PumpUntil([&] { return events.events.size() >= block; }));
+    ASSERT_TRUE(PumpUntil([&] { return events_.events.size() >= block; }));
   }
-  ASSERT_TRUE(events.WaitForDones(1));
-  EXPECT_EQ(events.events, (Events{"P25", "P50", "P75", "P100", "D"}));
+  ASSERT_TRUE(events_.WaitForDones(1));
+  EXPECT_EQ(events_.events, (Events{"P25", "P50", "P75", "P100", "D"}));
 
   // A later run begins with 0 %: the stored value still holds 100.
-  events.events.clear();
-  writer->Run();
-  ASSERT_TRUE(PumpUntil([&] { return events.events.size() >= 1; }));
+  events_.events.clear();
+  writer_->Run();
+  ASSERT_TRUE(PumpUntil([&] { return events_.events.size() >= 1; }));
   for (size_t block = 1; block <= 4; ++block) {
     source->Allow(1);
-    ASSERT_TRUE(PumpUntil([&] { return events.events.size() >= block + 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return events_.events.size() >= block + 1; }));
   }
-  ASSERT_TRUE(events.WaitForDones(1));
-  EXPECT_EQ(events.events, (Events{"P0", "P25", "P50", "P75", "P100", "D"}));
+  ASSERT_TRUE(events_.WaitForDones(1));
+  EXPECT_EQ(events_.events, (Events{"P0", "P25", "P50", "P75", "P100", "D"}));
 }
 
 TEST_F(PipelineTest, ProgressRoundsHalvesToEven) {
   SyntheticSource source(8, 8);
-  EXPECT_EQ(writer->Progress(), 0);  // no input
-  writer->SetInput(&source);
+  EXPECT_EQ(writer_->Progress(), 0);  // no input
+  writer_->SetInput(&source);
   struct Case {
     int64_t position, size;
     int32_t progress;
@@ -83,70 +83,70 @@ TEST_F(PipelineTest, ProgressRoundsHalvesToEven) {
                  Case{0, 0, 0}, Case{5, -1, -1}, Case{5, int64_t{1} << 32, 0}, Case{5, (int64_t{1} << 33) - 1, -1}}) {
     source.SetPosition(c.position);
     source.SetSize(c.size);
-    EXPECT_EQ(writer->Progress(), c.progress) << c.position << "/" << c.size;
+    EXPECT_EQ(writer_->Progress(), c.progress) << c.position << "/" << c.size;
   }
 }
 
 TEST_F(PipelineTest, RunRefusesWhileBusyAndWithoutInput) {
-  ExpectAuError([&] { writer->Run(); }, "Input is not assigned");
+  ExpectAuError([&] { writer_->Run(); }, "Input is not assigned");
   auto source = GatedSource();
-  writer->SetInput(source.get());
-  writer->Run();
-  ExpectAuError([&] { writer->Run(); }, "Component is Busy");
+  writer_->SetInput(source.get());
+  writer_->Run();
+  ExpectAuError([&] { writer_->Run(); }, "Component is Busy");
   source->blocksAllowed = -1;
-  ASSERT_TRUE(events.WaitForDones(1));
-  EXPECT_EQ(events.Dones(), 1);
+  ASSERT_TRUE(events_.WaitForDones(1));
+  EXPECT_EQ(events_.Dones(), 1);
 }
 
 TEST_F(PipelineTest, SynchronousStopReturnsAfterTheRunWithoutLaterEvents) {
   auto source = GatedSource(8 * 4096);
   source->blocksAllowed = 3;
-  source->releaseWhen = [&] { return writer->StopIssued(); };
-  writer->SetInput(source.get());
-  writer->Run();
+  source->releaseWhen = [&] { return writer_->StopIssued(); };
+  writer_->SetInput(source.get());
+  writer_->Run();
   ASSERT_TRUE(source->WaitUntilWaiting());
-  ASSERT_TRUE(PumpUntil([&] { return events.events.size() >= 3; }));
-  writer->Stop(false);
-  EXPECT_FALSE(writer->Busy());
+  ASSERT_TRUE(PumpUntil([&] { return events_.events.size() >= 3; }));
+  writer_->Stop(false);
+  EXPECT_FALSE(writer_->Busy());
   EXPECT_FALSE(source->Busy());
-  const size_t atStop = events.events.size();
+  const size_t atStop = events_.events.size();
   PumpFor(std::chrono::milliseconds(200));
-  EXPECT_EQ(events.events.size(), atStop);
-  EXPECT_EQ(events.Dones(), 0);
+  EXPECT_EQ(events_.events.size(), atStop);
+  EXPECT_EQ(events_.Dones(), 0);
   // The file holds the four blocks written, with matching sizes.
-  std::string file = ReadFile(path);
+  std::string file = ReadFile(path_);
   ASSERT_EQ(file.size(), 44u + 4 * 4096);
   EXPECT_EQ(GetLE32(reinterpret_cast<const uint8_t*>(file.data()) + 40), 4u * 4096);
 }
 
 TEST_F(PipelineTest, SettingInputDuringARunRestartsWithTheNewSource) {
   auto first = GatedSource(1 << 20);
-  first->releaseWhen = [&] { return writer->StopIssued(); };
+  first->releaseWhen = [&] { return writer_->StopIssued(); };
   SyntheticSource second(30000, 30000);
-  writer->SetInput(first.get());
-  writer->Run();
+  writer_->SetInput(first.get());
+  writer_->Run();
   ASSERT_TRUE(first->WaitUntilWaiting());
-  writer->SetInput(&second);
-  ASSERT_TRUE(events.WaitForDones(1));
+  writer_->SetInput(&second);
+  ASSERT_TRUE(events_.WaitForDones(1));
   PumpFor(std::chrono::milliseconds(50));
-  EXPECT_EQ(events.Dones(), 1);  // none for the stopped run
+  EXPECT_EQ(events_.Dones(), 1);  // none for the stopped run
   EXPECT_FALSE(first->Busy());
-  std::string file = ReadFile(path);
+  std::string file = ReadFile(path_);
   ASSERT_EQ(file.size(), 44u + 30000);
   EXPECT_TRUE(file.substr(44) == Pattern(0, 30000));
 }
 
 TEST_F(PipelineTest, SettingInputToNoneDuringARunStopsAndFails) {
   auto source = GatedSource();
-  source->releaseWhen = [&] { return writer->StopIssued(); };
-  writer->SetInput(source.get());
-  writer->Run();
+  source->releaseWhen = [&] { return writer_->StopIssued(); };
+  writer_->SetInput(source.get());
+  writer_->Run();
   ASSERT_TRUE(source->WaitUntilWaiting());
-  ExpectAuError([&] { writer->SetInput(nullptr); }, "Input is not assigned");
-  EXPECT_EQ(writer->Input(), nullptr);
-  EXPECT_FALSE(writer->Busy());
+  ExpectAuError([&] { writer_->SetInput(nullptr); }, "Input is not assigned");
+  EXPECT_EQ(writer_->Input(), nullptr);
+  EXPECT_FALSE(writer_->Busy());
   PumpFor(std::chrono::milliseconds(50));
-  EXPECT_EQ(events.Dones(), 0);
+  EXPECT_EQ(events_.Dones(), 0);
 }
 
 // The calling thread's CPU time.
@@ -160,15 +160,15 @@ TEST_F(PipelineTest, WaitingForTheWorkerSleepsInsteadOfSpinning) {
   // The worker sits in a slow block while the test thread stops the run
   // synchronously, or shuts the writer down, and waits for it.
   const std::pair<const char*, std::function<void()>> cases[] = {
-      {"synchronous stop", [&] { writer->Stop(false); }},
-      {"shutdown", [&] { writer.reset(); }},
+      {"synchronous stop", [&] { writer_->Stop(false); }},
+      {"shutdown", [&] { writer_.reset(); }},
   };
   for (const auto& [name, wait] : cases) {
     SCOPED_TRACE(name);
     SyntheticSource source(1 << 20, 1 << 20);
     source.onBlock = [] { std::this_thread::sleep_for(std::chrono::milliseconds(300)); };
-    writer->SetInput(&source);
-    writer->Run();
+    writer_->SetInput(&source);
+    writer_->Run();
     ASSERT_TRUE(PumpUntil([&] { return source.reads >= 1; }));
     const auto wallStart = std::chrono::steady_clock::now();
     const auto cpuStart = ThreadCpuTime();
@@ -178,7 +178,7 @@ TEST_F(PipelineTest, WaitingForTheWorkerSleepsInsteadOfSpinning) {
     EXPECT_LT(cpu, wall * 3 / 10) << "CPU " << cpu.count() << " ns in " << wall.count() << " ns";
     EXPECT_FALSE(source.Busy());
   }
-  EXPECT_EQ(events.Dones(), 0);
+  EXPECT_EQ(events_.Dones(), 0);
 }
 
 TEST_F(PipelineTest, RestartRightAfterASynchronousStopIsNeverLost) {
@@ -189,12 +189,12 @@ TEST_F(PipelineTest, RestartRightAfterASynchronousStopIsNeverLost) {
   for (int round = 1; round <= 30; ++round) {
     SCOPED_TRACE(round);
     auto slow = GatedSource(1 << 20);
-    slow->releaseWhen = [&] { return writer->StopIssued(); };
-    writer->SetInput(slow.get());
-    writer->Run();
+    slow->releaseWhen = [&] { return writer_->StopIssued(); };
+    writer_->SetInput(slow.get());
+    writer_->Run();
     ASSERT_TRUE(slow->WaitUntilWaiting());
-    writer->SetInput(&quick);
-    ASSERT_TRUE(events.WaitForDones(round));
+    writer_->SetInput(&quick);
+    ASSERT_TRUE(events_.WaitForDones(round));
   }
 }
 
@@ -211,94 +211,94 @@ TEST_F(PipelineTest, SynchronousStopOfARunJustAskedForWaitsForItAndSilencesIt) {
       {"right after Run",
        [&](SyntheticSource& source) {
          source.blocksAllowed = 0;
-         writer->Run();
-         writer->Stop(false);
+         writer_->Run();
+         writer_->Stop(false);
        },
        0},
       {"inside the done handler",
        [&](SyntheticSource& source) {
          first = true;
-         events.onDone = [&] {
+         events_.onDone = [&] {
            if (!std::exchange(first, false)) return;
            source.blocksAllowed = 0;
-           writer->Run();
-           writer->Stop(false);
+           writer_->Run();
+           writer_->Stop(false);
          };
-         writer->Run();
-         ASSERT_TRUE(events.WaitForDones(1));
+         writer_->Run();
+         ASSERT_TRUE(events_.WaitForDones(1));
        },
        1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SyntheticSource source(8192, 8192);
-    source.releaseWhen = [&] { return writer->StopIssued(); };
-    writer->SetInput(&source);
-    events.events.clear();
+    source.releaseWhen = [&] { return writer_->StopIssued(); };
+    writer_->SetInput(&source);
+    events_.events.clear();
     c.start(source);
-    EXPECT_FALSE(writer->Busy());
+    EXPECT_FALSE(writer_->Busy());
     EXPECT_EQ(source.closes, source.opens);
     PumpFor(std::chrono::milliseconds(100));
-    EXPECT_EQ(events.Dones(), c.dones);
+    EXPECT_EQ(events_.Dones(), c.dones);
     // The next run is delivered its done.
     source.blocksAllowed = -1;
-    writer->Run();
-    EXPECT_TRUE(events.WaitForDones(c.dones + 1));
-    events.onDone = nullptr;
+    writer_->Run();
+    EXPECT_TRUE(events_.WaitForDones(c.dones + 1));
+    events_.onDone = nullptr;
   }
 }
 
 TEST_F(PipelineTest, RunFromInsideOnDoneStartsTheNextRun) {
   SyntheticSource source(8192, 8192);
-  writer->SetInput(&source);
+  writer_->SetInput(&source);
   int restarts = 0;
-  events.onDone = [&] {
-    if (restarts++ == 0) writer->Run();
+  events_.onDone = [&] {
+    if (restarts++ == 0) writer_->Run();
   };
-  writer->Run();
-  ASSERT_TRUE(events.WaitForDones(2));
+  writer_->Run();
+  ASSERT_TRUE(events_.WaitForDones(2));
   EXPECT_EQ(source.opens, 2);
-  EXPECT_EQ(events.Count("E:Component is Busy"), 0);
+  EXPECT_EQ(events_.Count("E:Component is Busy"), 0);
 }
 
 TEST_F(PipelineTest, DestroyingTheWriterMidRunStopsWithoutDone) {
   auto source = GatedSource(1 << 20);
   // The writer stays whole while its destruction stops the run.
-  source->releaseWhen = [w = writer.get()] { return w->StopIssued(); };
-  writer->SetInput(source.get());
-  writer->Run();
+  source->releaseWhen = [w = writer_.get()] { return w->StopIssued(); };
+  writer_->SetInput(source.get());
+  writer_->Run();
   ASSERT_TRUE(source->WaitUntilWaiting());
-  writer.reset();
+  writer_.reset();
   EXPECT_FALSE(source->Busy());
   EXPECT_EQ(source->closes, source->opens);
   PumpFor(std::chrono::milliseconds(100));
-  EXPECT_EQ(events.Dones(), 0);
+  EXPECT_EQ(events_.Dones(), 0);
   // The file was completed with the sizes of what had been written.
-  std::string file = ReadFile(path);
+  std::string file = ReadFile(path_);
   ASSERT_GE(file.size(), 44u);
   EXPECT_EQ(GetLE32(reinterpret_cast<const uint8_t*>(file.data()) + 40), file.size() - 44);
 }
 
 TEST_F(PipelineTest, DestroyingTheInputClearsItAndStopsTheRun) {
   auto source = GatedSource(1 << 20);
-  writer->SetInput(source.get());
-  writer->Run();
+  writer_->SetInput(source.get());
+  writer_->Run();
   ASSERT_TRUE(source->WaitUntilWaiting());
   source->blocksAllowed = -1;
   source.reset();
-  EXPECT_EQ(writer->Input(), nullptr);
-  EXPECT_FALSE(writer->Busy());
+  EXPECT_EQ(writer_->Input(), nullptr);
+  EXPECT_FALSE(writer_->Busy());
   PumpFor(std::chrono::milliseconds(50));
-  EXPECT_EQ(events.Dones(), 0);
+  EXPECT_EQ(events_.Dones(), 0);
 
   // And while idle.
   SyntheticSource idle(100, 100);
-  writer->SetInput(&idle);
+  writer_->SetInput(&idle);
   {
     SyntheticSource other(100, 100);
-    writer->SetInput(&other);
+    writer_->SetInput(&other);
   }
-  EXPECT_EQ(writer->Input(), nullptr);
+  EXPECT_EQ(writer_->Input(), nullptr);
 }
 
 // A stream on a full disk: every write fails with ENOSPC.
@@ -331,26 +331,26 @@ TEST_F(PipelineTest, FailuresEndTheRunWithTheErrorThenDone) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SyntheticSource source(1 << 20, 1 << 20);
-    writer->SetFileName(path);
-    c.arrange(source, *writer);
-    writer->SetInput(&source);
-    events.events.clear();
-    writer->Run();
-    ASSERT_TRUE(events.WaitForDones(1));
-    std::erase_if(events.events, [](const std::string& e) { return e[0] == 'P'; });
-    EXPECT_EQ(events.events, (Events{"E:" + c.error, "D"}));
-    EXPECT_EQ(writer->ErrorText(), c.error);
+    writer_->SetFileName(path_);
+    c.arrange(source, *writer_);
+    writer_->SetInput(&source);
+    events_.events.clear();
+    writer_->Run();
+    ASSERT_TRUE(events_.WaitForDones(1));
+    std::erase_if(events_.events, [](const std::string& e) { return e[0] == 'P'; });
+    EXPECT_EQ(events_.events, (Events{"E:" + c.error, "D"}));
+    EXPECT_EQ(writer_->ErrorText(), c.error);
     EXPECT_LE(source.reads, 1);
     EXPECT_FALSE(source.Busy());
     // The next Run clears the error text.
     source.openError.clear();
     source.readError.clear();
-    writer->SetStream(nullptr);
-    writer->SetFileName(path);
-    events.events.clear();
-    writer->Run();
-    EXPECT_EQ(writer->ErrorText(), "");
-    ASSERT_TRUE(events.WaitForDones(1));
+    writer_->SetStream(nullptr);
+    writer_->SetFileName(path_);
+    events_.events.clear();
+    writer_->Run();
+    EXPECT_EQ(writer_->ErrorText(), "");
+    ASSERT_TRUE(events_.WaitForDones(1));
   }
 }
 

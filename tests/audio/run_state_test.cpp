@@ -15,7 +15,7 @@ namespace {
 using namespace std::chrono_literals;
 
 // The worker's side of run 1 up to its end, without parking.
-uint64_t RunOnce(TRunState& state) {
+uint64_t RunOnce(RunState& state) {
   state.RequestRun();
   EXPECT_TRUE(state.Park());
   const uint64_t run = state.BeginRun();
@@ -27,27 +27,28 @@ uint64_t RunOnce(TRunState& state) {
 TEST(RunState, IdleWaitIsWokenByEachMoveOfTheWorker) {
   // Nothing polls: the event thread's wait for the worker to be idle after a
   // run ends only when the worker announces one of these.
-  const std::pair<const char*, std::function<void(TRunState&)>> moves[] = {
-      {"parks", [](TRunState& state) { state.Park(); }},
+  const std::pair<const char*, std::function<void(RunState&)>> moves[] = {
+      {"parks", [](RunState& state) { state.Park(); }},
       {"begins a later run",
-       [](TRunState& state) {
+       [](RunState& state) {
          state.RequestRun();
          state.Park();
          state.BeginRun();
        }},
       {"ends for good",
-       [](TRunState& state) {
+       [](RunState& state) {
          state.Release();
          state.WorkerEnds();
        }},
   };
   for (const auto& [name, move] : moves) {
     SCOPED_TRACE(name);
-    TRunState state;
+    RunState state;
     const uint64_t run = RunOnce(state);
     auto waiter = std::async(std::launch::async, [&] { state.WaitIdleAfter(run); });
     EXPECT_EQ(waiter.wait_for(50ms), std::future_status::timeout);
-    auto worker = std::async(std::launch::async, [&] { move(state); });
+    // The binding by name: clang before 16 cannot capture a structured binding.
+    auto worker = std::async(std::launch::async, [&state, &move = move] { move(state); });
     EXPECT_EQ(waiter.wait_for(10s), std::future_status::ready);
     // A worker left parked is let go, and a waiter that was never woken too.
     state.Release();
@@ -57,7 +58,7 @@ TEST(RunState, IdleWaitIsWokenByEachMoveOfTheWorker) {
 }
 
 TEST(RunState, RetiredWorkerDoesNotEndThePipeline) {
-  TRunState state;
+  RunState state;
   state.Retire();
   EXPECT_FALSE(state.Park());
   state.WorkerEnds();
@@ -68,9 +69,9 @@ TEST(RunState, RetiredWorkerDoesNotEndThePipeline) {
 }
 
 TEST(RunState, SynchronousStopCoversARunWhoseWakeIsTakenButNotBegun) {
-  TRunState state;
+  RunState state;
   state.RequestRun();
-  ASSERT_TRUE(state.Park());  // the worker has taken its wake...
+  ASSERT_TRUE(state.Park());                         // the worker has taken its wake...
   const uint64_t stopped = state.RequestStop(true);  // ...and not begun the run
   EXPECT_FALSE(state.EndedThrough(stopped));
   const uint64_t run = state.BeginRun();

@@ -4,6 +4,8 @@
 // through the WAV writer that cannot hang the test.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -15,8 +17,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "audio/au_exception.h"
 #include "audio/au_file_in.h"
@@ -40,8 +40,7 @@ class SyntheticSource : public TAuFileIn {
  public:
   // A source that announces `size` bytes (-1: unknown) and delivers
   // `delivered` bytes of the pattern (or of `data` when set).
-  SyntheticSource(int64_t size, int64_t delivered, uint32_t channels = 2, uint32_t bits = 16,
-                  uint32_t rate = 44100)
+  SyntheticSource(int64_t size, int64_t delivered, uint32_t channels = 2, uint32_t bits = 16, uint32_t rate = 44100)
       : size_(size), delivered_(delivered), channels_(channels), bits_(bits), rate_(rate) {
     SetFileName("synthetic");
   }
@@ -116,8 +115,8 @@ class SyntheticSource : public TAuFileIn {
     Bytes = count;
   }
 
-  bool DoSeek(int64_t& SampleNum) override {
-    produced_ = SampleNum * FrameSize();
+  bool DoSeek(int64_t& sampleNum) override {
+    produced_ = sampleNum * FrameSize();
     return true;
   }
 
@@ -144,8 +143,7 @@ class SyntheticSource : public TAuFileIn {
 
 // Delivers pending user-interface calls until the condition holds or the
 // time-out passes; returns the condition.
-inline bool PumpUntil(const std::function<bool()>& done,
-                      std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
+inline bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
   auto end = std::chrono::steady_clock::now() + timeout;
   for (;;) {
     ProcessMessages();
@@ -179,7 +177,9 @@ struct EventRecorder {
     });
   }
 
-  int Count(const std::string& event) const { return static_cast<int>(std::count(events.begin(), events.end(), event)); }
+  int Count(const std::string& event) const {
+    return static_cast<int>(std::count(events.begin(), events.end(), event));
+  }
   int Dones() const { return Count("D"); }
   bool WaitForDones(int n) {
     return PumpUntil([&] { return Dones() >= n; });

@@ -13,12 +13,12 @@ namespace {
 using namespace std::chrono_literals;
 
 // Parks on another thread; the future holds Park's result.
-std::future<bool> ParkAsync(TWakeLatch& latch) {
+std::future<bool> ParkAsync(WakeLatch& latch) {
   return std::async(std::launch::async, [&] { return latch.Park(); });
 }
 
 TEST(WakeLatch, WakeBeforeParkIsKept) {
-  TWakeLatch latch;
+  WakeLatch latch;
   latch.Wake();
   EXPECT_FALSE(latch.Parked());
   auto parked = ParkAsync(latch);
@@ -34,7 +34,7 @@ TEST(WakeLatch, WakeBeforeParkIsKept) {
 }
 
 TEST(WakeLatch, StartsParkedAndReleaseEndsEveryPark) {
-  TWakeLatch latch;
+  WakeLatch latch;
   EXPECT_TRUE(latch.Parked());
   auto parked = ParkAsync(latch);
   EXPECT_EQ(parked.wait_for(50ms), std::future_status::timeout);
@@ -44,7 +44,7 @@ TEST(WakeLatch, StartsParkedAndReleaseEndsEveryPark) {
 }
 
 TEST(WakeLatch, RetireEndsOneParkAndKeepsTheWakeForTheNext) {
-  TWakeLatch latch;
+  WakeLatch latch;
   latch.Retire();
   latch.Wake();
   EXPECT_FALSE(latch.Park());  // the retired thread leaves

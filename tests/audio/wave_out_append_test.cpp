@@ -4,8 +4,8 @@
 #include <string>
 
 #include "audio/wave_out.h"
-#include "support/temp_dir.h"
 #include "le_bytes.h"
+#include "support/temp_dir.h"
 #include "synthetic_source.h"
 
 namespace kelvo::test {
@@ -16,27 +16,27 @@ using Events = std::vector<std::string>;
 class WaveOutAppendTest : public ::testing::Test {
  protected:
   void Run(TAuInput& source) {
-    writer.SetInput(&source);
-    writer.Run();
-    ASSERT_TRUE(events.WaitForDones(++runs));
+    writer_.SetInput(&source);
+    writer_.Run();
+    ASSERT_TRUE(events_.WaitForDones(++runs_));
   }
   std::vector<std::string> Errors() const {
     std::vector<std::string> errors;
-    for (const auto& event : events.events) {
+    for (const auto& event : events_.events) {
       if (event.rfind("E:", 0) == 0) errors.push_back(event.substr(2));
     }
     return errors;
   }
 
-  TempDir dir;
-  std::string path = dir / "album.wav";
-  TWaveOut writer;
-  EventRecorder events{writer};
-  int runs = 0;
+  TempDir dir_;
+  std::string path_ = dir_ / "album.wav";
+  TWaveOut writer_;
+  EventRecorder events_{writer_};
+  int runs_ = 0;
 
   void SetUp() override {
-    writer.SetFileName(path);
-    writer.SetFileMode(TFileOutputMode::foAppend);
+    writer_.SetFileName(path_);
+    writer_.SetFileMode(TFileOutputMode::foAppend);
   }
 };
 
@@ -44,10 +44,10 @@ TEST_F(WaveOutAppendTest, SamplesGoAfterTheExistingOnesAndTheSizesFollow) {
   // A missing file is created with a full header.
   SyntheticSource first(8000, 8000);
   Run(first);
-  ASSERT_EQ(ReadFile(path).size(), 44u + 8000);
+  ASSERT_EQ(ReadFile(path_).size(), 44u + 8000);
   SyntheticSource second(6000, 6000);
   Run(second);
-  const std::string file = ReadFile(path);
+  const std::string file = ReadFile(path_);
   ASSERT_EQ(file.size(), 44u + 14000);
   EXPECT_EQ(Le32(file, 40), 14000u);
   EXPECT_EQ(Le32(file, 4), 14000u + 36);
@@ -59,13 +59,12 @@ TEST_F(WaveOutAppendTest, SamplesGoAfterTheExistingOnesAndTheSizesFollow) {
 TEST_F(WaveOutAppendTest, ChunksBeforeTheDataAreWalkedOver) {
   // Lower-case tags, an odd-sized chunk with its pad byte, a "LIST" chunk.
   const std::string fmt = std::string("\x01\x00\x02\x00\x44\xAC\x00\x00\x10\xB1\x02\x00\x04\x00\x10\x00", 16);
-  const std::string header = "riff" + Le32Bytes(0) + "wave" + "junk" + Le32Bytes(3) + std::string("abc\0", 4) +
-                             "FMT " + Le32Bytes(16) + fmt + "LIST" + Le32Bytes(4) + "INFO" + "data" +
-                             Le32Bytes(400);
-  dir.Write("album.wav", header + std::string(400, '\x11'));
+  const std::string header = "riff" + Le32Bytes(0) + "wave" + "junk" + Le32Bytes(3) + std::string("abc\0", 4) + "FMT " +
+                             Le32Bytes(16) + fmt + "LIST" + Le32Bytes(4) + "INFO" + "data" + Le32Bytes(400);
+  dir_.Write("album.wav", header + std::string(400, '\x11'));
   SyntheticSource source(1000, 1000);
   Run(source);
-  const std::string file = ReadFile(path);
+  const std::string file = ReadFile(path_);
   ASSERT_EQ(file.size(), header.size() + 1400);
   EXPECT_EQ(Le32(file, header.size() - 4), 1400u);
   EXPECT_EQ(Le32(file, 4), file.size() - 8);
@@ -81,8 +80,8 @@ TEST_F(WaveOutAppendTest, RefusalsLeaveTheFileAsItWas) {
     std::string error;
   };
   const std::string cd = "RIFF" + Le32Bytes(36 + 4) + "WAVEfmt " + Le32Bytes(16) +
-                         std::string("\x01\x00\x02\x00\x44\xAC\x00\x00\x10\xB1\x02\x00\x04\x00\x10\x00", 16) +
-                         "data" + Le32Bytes(4) + "abcd";
+                         std::string("\x01\x00\x02\x00\x44\xAC\x00\x00\x10\xB1\x02\x00\x04\x00\x10\x00", 16) + "data" +
+                         Le32Bytes(4) + "abcd";
   std::string extensible = cd;
   extensible[20] = '\xFE';
   extensible[21] = '\xFF';
@@ -95,36 +94,36 @@ TEST_F(WaveOutAppendTest, RefusalsLeaveTheFileAsItWas) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    dir.Write("album.wav", c.existing);
+    dir_.Write("album.wav", c.existing);
     SyntheticSource source(1000, 1000, c.channels, c.bits);
-    events.events.clear();
-    runs = 0;
+    events_.events.clear();
+    runs_ = 0;
     Run(source);
     EXPECT_EQ(Errors(), (std::vector<std::string>{c.error}));
-    EXPECT_EQ(ReadFile(path), c.existing);
+    EXPECT_EQ(ReadFile(path_), c.existing);
     EXPECT_FALSE(source.Busy());
   }
 }
 
 TEST_F(WaveOutAppendTest, AdpcmFileGetsMoreBlocksAndItsCounts) {
-  writer.SetFileMode(TFileOutputMode::foRewrite);
-  writer.SetWavType(TWavType::wtDVIADPCM);
+  writer_.SetFileMode(TFileOutputMode::foRewrite);
+  writer_.SetWavType(TWavType::wtDVIADPCM);
   SyntheticSource first(2020 * 3, 2020 * 3);  // three blocks of 505 stereo frames
   Run(first);
-  std::string file = ReadFile(path);
+  std::string file = ReadFile(path_);
   ASSERT_EQ(file.size(), 60u + 4 * 512);
   EXPECT_EQ(Le32(file, 48), 3u * 505);
 
-  writer.SetFileMode(TFileOutputMode::foAppend);
-  writer.SetWavType(TWavType::wtPCM);  // the file's own kind wins
+  writer_.SetFileMode(TFileOutputMode::foAppend);
+  writer_.SetWavType(TWavType::wtPCM);  // the file's own kind wins
   SyntheticSource second(2020, 2020);
   Run(second);
-  file = ReadFile(path);
+  file = ReadFile(path_);
   ASSERT_EQ(file.size(), 60u + 6 * 512);
   EXPECT_EQ(Le32(file, 56), 6u * 512);
   EXPECT_EQ(Le32(file, 48), 6u * 505);
   EXPECT_EQ(Le32(file, 4), file.size() - 8);
-  EXPECT_EQ(writer.WavType(), TWavType::wtDVIADPCM);
+  EXPECT_EQ(writer_.WavType(), TWavType::wtDVIADPCM);
   EXPECT_TRUE(Errors().empty());
 }
 

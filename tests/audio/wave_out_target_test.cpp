@@ -43,12 +43,12 @@ TEST(WaveOutTarget, AnEntryThatIsNotItsOwnIsLeftUntouched) {
     TempDir dir;
     const std::string path = dir / "KelvoTMP.wav";
     c.make(path, dir.Write("Album.wav", "RIFF of the album"));
-    const FolderSnapshot before = SnapshotOf(dir.path());
+    const FolderSnapshot before = SnapshotOf(dir.Path());
 
     auto events = RunOrAbandon(std::make_unique<SyntheticSource>(1000, 1000), path);
     ASSERT_TRUE(events) << "the run did not end";
     EXPECT_EQ(*events, (std::vector<std::string>{std::string("E:") + std::strerror(EEXIST), "D"}));
-    EXPECT_EQ(SnapshotOf(dir.path()), before);
+    EXPECT_EQ(SnapshotOf(dir.Path()), before);
   }
 }
 

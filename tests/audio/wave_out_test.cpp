@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
+#include "le_bytes.h"
 #include "support/capabilities.h"
 #include "support/temp_dir.h"
-#include "le_bytes.h"
 #include "synthetic_source.h"
 
 namespace kelvo::test {
@@ -26,19 +26,19 @@ class WaveOutTest : public ::testing::Test {
  protected:
   // Runs the writer once on the source and returns the file.
   std::string RunOnce(TAuInput& source) {
-    writer.SetInput(&source);
-    writer.Run();
-    EXPECT_TRUE(events.WaitForDones(++runs));
-    return ReadFile(path);
+    writer_.SetInput(&source);
+    writer_.Run();
+    EXPECT_TRUE(events_.WaitForDones(++runs_));
+    return ReadFile(path_);
   }
 
-  TempDir dir;
-  std::string path = dir / "KelvoTMP.wav";
-  TWaveOut writer;
-  EventRecorder events{writer};
-  int runs = 0;
+  TempDir dir_;
+  std::string path_ = dir_ / "KelvoTMP.wav";
+  TWaveOut writer_;
+  EventRecorder events_{writer_};
+  int runs_ = 0;
 
-  void SetUp() override { writer.SetFileName(path); }
+  void SetUp() override { writer_.SetFileName(path_); }
 };
 
 TEST_F(WaveOutTest, CdSourceGivesThePlainHeaderAndTheSamples) {
@@ -48,7 +48,7 @@ TEST_F(WaveOutTest, CdSourceGivesThePlainHeaderAndTheSamples) {
   ASSERT_EQ(file.size(), 44u + s);
   EXPECT_EQ(file.substr(0, 44), Cd16Header(s));
   EXPECT_TRUE(file.substr(44) == Pattern(0, s));
-  EXPECT_EQ(events.Count("E:"), 0);
+  EXPECT_EQ(events_.Count("E:"), 0);
 }
 
 TEST_F(WaveOutTest, ShortSourceIsPaddedWithZerosToTheAnnouncedLength) {
@@ -73,7 +73,7 @@ TEST_F(WaveOutTest, UnknownSizeIsFixedFromTheFileLength) {
   ASSERT_EQ(file.size(), 44u + 30000);
   EXPECT_EQ(Le32(file, 40), 30000u);
   EXPECT_EQ(Le32(file, 4), 30000u + 36);
-  EXPECT_EQ(events.events.front(), "P-1");
+  EXPECT_EQ(events_.events.front(), "P-1");
 }
 
 TEST_F(WaveOutTest, ItsOwnEarlierFileIsReplacedByANewOne) {
@@ -81,8 +81,8 @@ TEST_F(WaveOutTest, ItsOwnEarlierFileIsReplacedByANewOne) {
   const std::string earlier = RunOnce(first);
   // A second name of the earlier file keeps it whole: the next run makes a
   // new file instead of writing into it.
-  const std::string kept = dir / "kept.wav";
-  ASSERT_EQ(::link(path.c_str(), kept.c_str()), 0);
+  const std::string kept = dir_ / "kept.wav";
+  ASSERT_EQ(::link(path_.c_str(), kept.c_str()), 0);
   SyntheticSource second(1000, 1000);
   EXPECT_EQ(RunOnce(second).size(), 44u + 1000);
   EXPECT_TRUE(ReadFile(kept) == earlier);
@@ -94,16 +94,15 @@ TEST_F(WaveOutTest, DeepSourceSwitchesToTheExtensibleHeaderForGood) {
   ASSERT_EQ(file.size(), 68u + 6000);
   const std::string expected =
       "RIFF" + Le32Bytes(6000 + 60) + "WAVEfmt " + Le32Bytes(40) + std::string("\xFE\xFF\x02\x00", 4) +
-      Le32Bytes(96000) + Le32Bytes(96000 * 6) + std::string("\x06\x00\x18\x00\x16\x00\x18\x00", 8) +
-      Le32Bytes(0x3) + std::string("\x01\x00\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 16) +
-      "data" + Le32Bytes(6000);
+      Le32Bytes(96000) + Le32Bytes(96000 * 6) + std::string("\x06\x00\x18\x00\x16\x00\x18\x00", 8) + Le32Bytes(0x3) +
+      std::string("\x01\x00\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 16) + "data" + Le32Bytes(6000);
   EXPECT_EQ(file.substr(0, 68), expected);
-  EXPECT_EQ(writer.WavType(), TWavType::wtExtPCM);
+  EXPECT_EQ(writer_.WavType(), TWavType::wtExtPCM);
 
   // The next run of the same writer keeps the extensible header, also for a
   // CD source; setting the type back through the property has no effect on
   // the switch that was made, nor does asking for the extensible type.
-  writer.SetWavType(TWavType::wtExtPCM);
+  writer_.SetWavType(TWavType::wtExtPCM);
   SyntheticSource cd(4000, 4000);
   file = RunOnce(cd);
   ASSERT_EQ(file.size(), 68u + 4000);
@@ -127,14 +126,14 @@ TEST_F(WaveOutTest, ChannelMasks) {
 }
 
 TEST_F(WaveOutTest, NonMsHeadersKeepThePlainHeaderForAnyFormat) {
-  writer.SetCreateNonMsHeaders(true);
+  writer_.SetCreateNonMsHeaders(true);
   SyntheticSource source(6 * 3 * 100, 6 * 3 * 100, 6, 24, 48000);
   std::string file = RunOnce(source);
   ASSERT_EQ(file.size(), 44u + 1800);
   EXPECT_EQ(file.substr(20, 4), std::string("\x01\x00\x06\x00", 4));
   EXPECT_EQ(Le32(file, 28), 48000u * 18);
   EXPECT_EQ(file.substr(32, 4), std::string("\x12\x00\x18\x00", 4));
-  EXPECT_EQ(writer.WavType(), TWavType::wtPCM);
+  EXPECT_EQ(writer_.WavType(), TWavType::wtPCM);
 }
 
 TEST_F(WaveOutTest, PropertySettersTakeOnlyWhatTheWriterHandles) {
@@ -144,46 +143,46 @@ TEST_F(WaveOutTest, PropertySettersTakeOnlyWhatTheWriterHandles) {
   };
   for (Case c : {Case{TWavType::wtDVIADPCM, TWavType::wtDVIADPCM}, Case{TWavType::wtExtPCM, TWavType::wtDVIADPCM},
                  Case{TWavType::wtMSADPCM, TWavType::wtDVIADPCM}, Case{TWavType::wtPCM, TWavType::wtPCM}}) {
-    writer.SetWavType(c.type);
-    EXPECT_EQ(writer.WavType(), c.result);
+    writer_.SetWavType(c.type);
+    EXPECT_EQ(writer_.WavType(), c.result);
   }
   for (uint16_t size : {0, 510}) {
-    writer.SetBlockSize(size);
-    EXPECT_EQ(writer.BlockSize(), 512);
+    writer_.SetBlockSize(size);
+    EXPECT_EQ(writer_.BlockSize(), 512);
   }
-  writer.SetBlockSize(1024);
-  EXPECT_EQ(writer.BlockSize(), 1024);
+  writer_.SetBlockSize(1024);
+  EXPECT_EQ(writer_.BlockSize(), 1024);
 }
 
 TEST_F(WaveOutTest, StopLeavesTheSamplesSoFarWithMatchingSizes) {
   SyntheticSource source(1000000, 1000000);
   source.blocksAllowed = 3;
-  source.releaseWhen = [&] { return writer.StopIssued(); };
-  writer.SetInput(&source);
-  writer.Run();
+  source.releaseWhen = [&] { return writer_.StopIssued(); };
+  writer_.SetInput(&source);
+  writer_.Run();
   ASSERT_TRUE(source.WaitUntilWaiting());
-  writer.Stop(true);
-  ASSERT_TRUE(events.WaitForDones(1));
-  std::string file = ReadFile(path);
+  writer_.Stop(true);
+  ASSERT_TRUE(events_.WaitForDones(1));
+  std::string file = ReadFile(path_);
   // Three blocks, and the one that was waiting when the stop came.
   ASSERT_EQ(file.size(), 44u + 4 * 4096);
   EXPECT_EQ(Le32(file, 40), 4u * 4096);
   EXPECT_EQ(Le32(file, 4), 4u * 4096 + 36);
   EXPECT_TRUE(file.substr(44) == Pattern(0, 4 * 4096));
-  EXPECT_FALSE(writer.StopIssued());
+  EXPECT_FALSE(writer_.StopIssued());
 }
 
 TEST_F(WaveOutTest, StopWhileIdleMakesTheNextRunKeepItsRealLength) {
-  writer.Stop(true);
+  writer_.Stop(true);
   SyntheticSource source(40000, 30000);
   std::string file = RunOnce(source);
   ASSERT_EQ(file.size(), 44u + 30000);
   EXPECT_EQ(Le32(file, 40), 30000u);
-  EXPECT_FALSE(writer.StopIssued());
+  EXPECT_FALSE(writer_.StopIssued());
 }
 
 TEST_F(WaveOutTest, ReadOnlyFolderFailsWithTheSystemsText) {
-  std::string folder = dir.MakeDir("locked");
+  std::string folder = dir_.MakeDir("locked");
   ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
   // Without the rights that let root write anywhere; the worker thread is
   // created (and inherits them) with the writer.
@@ -205,15 +204,15 @@ TEST_F(WaveOutTest, SourceThatCannotStartStillGetsAFilledFile) {
   SyntheticSource source(5000, 5000);
   source.openError = "The decoder library is missing";
   std::string file = RunOnce(source);
-  EXPECT_EQ(events.events, (std::vector<std::string>{"E:The decoder library is missing", "D"}));
+  EXPECT_EQ(events_.events, (std::vector<std::string>{"E:The decoder library is missing", "D"}));
   EXPECT_EQ(file, std::string(44, '\0'));
 }
 
 TEST_F(WaveOutTest, MissingFileNameFails) {
-  writer.SetFileName("");
+  writer_.SetFileName("");
   SyntheticSource source(1000, 1000);
   RunOnce(source);
-  EXPECT_EQ(events.events, (std::vector<std::string>{"E:File name is not assigned.", "D"}));
+  EXPECT_EQ(events_.events, (std::vector<std::string>{"E:File name is not assigned.", "D"}));
 }
 
 }  // namespace

@@ -20,38 +20,38 @@ namespace {
 class PriorityTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    source.blocksAllowed = 0;
-    source.onBlock = [this] {
-      std::lock_guard lock(mutex);
-      policies.push_back(ThreadPolicy(pthread_self()));
+    source_.blocksAllowed = 0;
+    source_.onBlock = [this] {
+      std::lock_guard lock(mutex_);
+      policies_.push_back(ThreadPolicy(pthread_self()));
     };
   }
 
   int PolicyOfBlock(size_t block) {
     EXPECT_TRUE(PumpUntil([&] {
-      std::lock_guard lock(mutex);
-      return policies.size() >= block;
+      std::lock_guard lock(mutex_);
+      return policies_.size() >= block;
     }));
-    std::lock_guard lock(mutex);
-    return policies.size() >= block ? policies[block - 1] : -1;
+    std::lock_guard lock(mutex_);
+    return policies_.size() >= block ? policies_[block - 1] : -1;
   }
 
   void Start(TWaveOut& writer) {
-    writer.SetFileName(dir / "KelvoTMP.wav");
-    writer.SetInput(&source);
+    writer.SetFileName(dir_ / "KelvoTMP.wav");
+    writer.SetInput(&source_);
     writer.Run();
   }
 
   void Finish(EventRecorder& events, int runs) {
-    source.blocksAllowed = -1;
+    source_.blocksAllowed = -1;
     ASSERT_TRUE(events.WaitForDones(runs));
-    source.blocksAllowed = 0;
+    source_.blocksAllowed = 0;
   }
 
-  TempDir dir;
-  SyntheticSource source{4 * 4096, 4 * 4096};
-  std::mutex mutex;
-  std::vector<int> policies;
+  TempDir dir_;
+  SyntheticSource source_{4 * 4096, 4 * 4096};
+  std::mutex mutex_;
+  std::vector<int> policies_;
 };
 
 TEST_F(PriorityTest, SwitchesToIdleInTheMiddleOfARun) {
@@ -61,7 +61,7 @@ TEST_F(PriorityTest, SwitchesToIdleInTheMiddleOfARun) {
   Start(writer);
   EXPECT_EQ(PolicyOfBlock(1), SCHED_OTHER);
   writer.SetWorkerPriority(TThreadPriority::tpIdle);
-  source.Allow(1);
+  source_.Allow(1);
   EXPECT_EQ(PolicyOfBlock(2), SCHED_IDLE);
   EXPECT_EQ(writer.WorkerPriority(), TThreadPriority::tpIdle);
   Finish(events, 1);
@@ -84,7 +84,7 @@ TEST_F(PriorityTest, UnprivilegedWorkerLeavesIdleWhenItNextParks) {
     Start(writer);
     EXPECT_EQ(PolicyOfBlock(1), SCHED_IDLE);
     writer.SetWorkerPriority(TThreadPriority::tpNormal);
-    source.Allow(1);
+    source_.Allow(1);
     EXPECT_EQ(PolicyOfBlock(2), SCHED_IDLE);
     Finish(events, 1);
 
@@ -110,7 +110,7 @@ TEST_F(PriorityTest, PrivilegedWorkerLeavesIdleAtOnce) {
   Start(writer);
   EXPECT_EQ(PolicyOfBlock(1), SCHED_IDLE);
   writer.SetWorkerPriority(TThreadPriority::tpNormal);
-  source.Allow(1);
+  source_.Allow(1);
   EXPECT_EQ(PolicyOfBlock(2), SCHED_OTHER);
   Finish(events, 1);
 }

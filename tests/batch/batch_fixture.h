@@ -21,51 +21,53 @@ namespace kelvo::test {
 class BatchTest : public ::testing::Test {
  protected:
   BatchTest() {
-    SetMessageLoop(&loop);
-    window.fmSettings = &settings;
-    window.fmShutDown = &shutDown;
+    SetMessageLoop(&loop_);
+    window_.fmSettings = &settings_;
+    window_.fmShutDown = &shutDown_;
     // The stand-in verifier prints a title, the sheet it was given and a
     // tab-separated line.
     Verifier("printf 'arcue title\\nsheet\\t%s\\nverdict\\taccurate\\n' \"$(basename \"$1\")\"");
-    window.FormCreate();
-    settings.FormCreate();
+    window_.FormCreate();
+    settings_.FormCreate();
   }
   ~BatchTest() override { SetMessageLoop(nullptr); }
 
   void Verifier(const std::string& body) {
     // The sheet comes after "--" (the options before it are the batch's own).
-    std::string path = program.Write("arcue", "#!/bin/sh\nwhile [ $# -gt 0 ] && [ \"$1\" != -- ]; do shift; done; shift\n" + body + "\n");
+    std::string path = program_.Write(
+        "arcue", "#!/bin/sh\nwhile [ $# -gt 0 ] && [ \"$1\" != -- ]; do shift; done; shift\n" + body + "\n");
     ::chmod(path.c_str(), 0755);
   }
 
   // An album folder with a sheet naming image, and the image unless missing.
   std::string Album(const std::string& folder, const std::string& image, bool withImage = true) {
-    std::string cue = music.Write(folder + "/album.cue", "REM x\r\nFILE \"" + image + "\" WAVE\r\n  TRACK 01 AUDIO\r\n");
-    if (withImage) music.Write(folder + "/" + image, "RIFF....WAVE");
+    std::string cue =
+        music_.Write(folder + "/album.cue", "REM x\r\nFILE \"" + image + "\" WAVE\r\n  TRACK 01 AUDIO\r\n");
+    if (withImage) music_.Write(folder + "/" + image, "RIFF....WAVE");
     return cue;
   }
-  void Add(const std::string& cue) { window.AppendJob(cue); }
+  void Add(const std::string& cue) { window_.AppendJob(cue); }
 
   // The process log with each stamp replaced by "[T]".
   std::vector<std::string> LogLines() const {
     std::vector<std::string> lines;
-    for (std::string line : SplitLines(ReadFile(program / "KelvoTestGUILog.txt"))) {
+    for (std::string line : SplitLines(ReadFile(program_ / "KelvoTestGUILog.txt"))) {
       size_t close = line.find(']');
       if (line.rfind("[", 0) == 0 && close != std::string::npos) line.replace(0, close + 1, "[T]");
       lines.push_back(line);
     }
     return lines;
   }
-  std::string Cell(int col, int row) const { return window.SG.CellText(col, row); }
-  CellColor Color(int col, int row) const { return window.SG.CellColorAt(col, row); }
+  std::string Cell(int col, int row) const { return window_.SG.CellText(col, row); }
+  CellColor Color(int col, int row) const { return window_.SG.CellColorAt(col, row); }
 
-  TempDir program;
-  TempDir music;
-  FakeDesktop desktop;
-  HeadlessMessageLoop loop;
-  TfmShutDown shutDown;
-  TfmMain window{desktop, {program.path(), "", [](const std::string&, const std::string& name) { return name; }}};
-  TfmSettings settings{desktop, window, program / "applications"};
+  TempDir program_;
+  TempDir music_;
+  FakeDesktop desktop_;
+  HeadlessMessageLoop loop_;
+  TfmShutDown shutDown_;
+  TfmMain window_{desktop_, {program_.Path(), "", [](const std::string&, const std::string& name) { return name; }}};
+  TfmSettings settings_{desktop_, window_, program_ / "applications"};
 };
 
 }  // namespace kelvo::test

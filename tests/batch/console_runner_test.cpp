@@ -13,23 +13,23 @@ class ConsoleRunner : public ::testing::Test {
  protected:
   // A stand-in verifier: a shell script with the given body.
   std::string Verifier(const std::string& body) {
-    std::string path = dir.Write("arcue", "#!/bin/sh\n" + body + "\n");
+    std::string path = dir_.Write("arcue", "#!/bin/sh\n" + body + "\n");
     ::chmod(path.c_str(), 0755);
     return path;
   }
-  std::string Log() const { return test::ReadFile(dir / "log.txt"); }
+  std::string Log() const { return test::ReadFile(dir_ / "log.txt"); }
 
-  test::TempDir dir;
-  TLogFile log{dir / "log.txt"};
+  test::TempDir dir_;
+  TLogFile log_{dir_ / "log.txt"};
 };
 
 // The sheet comes after "--", so a name that starts with '-' is never taken
 // for an option.
 TEST_F(ConsoleRunner, PassesTheSheetAfterTheEndOfOptionsAndCollectsTheOutput) {
   std::string verifier = Verifier("printf 'argc=%s\\n' \"$#\"; printf '[%s]\\n' \"$@\"; printf 'tab\\there\\n'");
-  for (std::string sheet : {dir / "Bl\xC3\xA4nk \"quoted\" $HOME `x` 'q'.cue", std::string("--json.cue")}) {
+  for (std::string sheet : {dir_ / "Bl\xC3\xA4nk \"quoted\" $HOME `x` 'q'.cue", std::string("--json.cue")}) {
     std::string output;
-    EXPECT_TRUE(RunConsole(verifier, sheet, output, {}, &log));
+    EXPECT_TRUE(RunConsole(verifier, sheet, output, {}, &log_));
     EXPECT_EQ(output, "argc=2\n[--]\n[" + sheet + "]\ntab\there\n");
   }
   std::string logged = Log();
@@ -61,7 +61,7 @@ TEST_F(ConsoleRunner, ProcessesMessagesWhileTheVerifierRuns) {
 
 TEST_F(ConsoleRunner, MissingVerifierLogsTheErrorNumber) {
   std::string output;
-  EXPECT_FALSE(RunConsole(dir / "arcue", "a.cue", output, {}, &log));
+  EXPECT_FALSE(RunConsole(dir_ / "arcue", "a.cue", output, {}, &log_));
   EXPECT_EQ(output, "");
   std::string logged = Log();
   EXPECT_NE(logged.find("] RunConsole -> error create process\r\nErrorCode - 2\r\n"), std::string::npos) << logged;

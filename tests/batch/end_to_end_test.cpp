@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -23,9 +23,9 @@ using test::ImageKind;
 class EndToEnd : public test::BatchTest {
  protected:
   EndToEnd() {
-    fs::copy_file(test::BuiltArcue(), program / "arcue", fs::copy_options::overwrite_existing);
-    ::setenv("KELVO_AR_URL", (server.url() + "/accuraterip").c_str(), 1);
-    ::setenv("KELVO_AR_CACHE", cache.path().c_str(), 1);
+    fs::copy_file(test::BuiltArcue(), program_ / "arcue", fs::copy_options::overwrite_existing);
+    ::setenv("KELVO_AR_URL", (server_.Url() + "/accuraterip").c_str(), 1);
+    ::setenv("KELVO_AR_CACHE", cache_.Path().c_str(), 1);
     ::setenv("KELVO_AR_TIMEOUT_MS", "3000", 1);
   }
   ~EndToEnd() override {
@@ -35,28 +35,28 @@ class EndToEnd : public test::BatchTest {
   // An album served by the database; its files are remembered to check
   // that the batch left them alone.
   test::AlbumFiles Served(const std::string& folder, ImageKind kind, uint32_t sectors) {
-    test::AlbumFiles album = test::MakeAlbum(music, folder, kind, sectors, sectors);
+    test::AlbumFiles album = test::MakeAlbum(music_, folder, kind, sectors, sectors);
     test::LoopbackServer::Reply reply;
     reply.body = album.entry.body;
-    server.Set("/accuraterip/" + album.entry.path, reply);
+    server_.Set("/accuraterip/" + album.entry.path, reply);
     Remember(album.sheet);
     Remember(album.image);
-    if (kind == ImageKind::WavPackHybrid) Remember(album.image + "c");
+    if (kind == ImageKind::kWavPackHybrid) Remember(album.image + "c");
     return album;
   }
-  void Remember(const std::string& path) { kept[path] = test::ReadFile(path); }
+  void Remember(const std::string& path) { kept_[path] = test::ReadFile(path); }
 
   std::vector<std::string> Leftovers() const {
     std::vector<std::string> found;
-    for (const auto& entry : fs::recursive_directory_iterator(music.path())) {
+    for (const auto& entry : fs::recursive_directory_iterator(music_.Path())) {
       if (entry.path().filename().string().rfind("KelvoTMP", 0) == 0) found.push_back(entry.path());
     }
     return found;
   }
 
-  test::TempDir cache;
-  test::LoopbackServer server;
-  std::map<std::string, std::string> kept;
+  test::TempDir cache_;
+  test::LoopbackServer server_;
+  std::map<std::string, std::string> kept_;
 };
 
 // The stage lines of the process log, without the stamps' times.
@@ -74,34 +74,34 @@ TEST_F(EndToEnd, EveryImageKindChecksAccurate) {
     const char* unpacking;
   };
   std::vector<Row> rows = {
-      {Served("Flac", ImageKind::Flac, 400), "[.flac] -> [.wav]: OK"},
-      {Served("WavPack", ImageKind::WavPack, 410), "[.wv] -> [.wav]: OK"},
-      {Served("Hybrid", ImageKind::WavPackHybrid, 420), "[.wv] -> [.wav]: OK"},
-      {Served("Monkey", ImageKind::Ape, 430), "[.ape] -> [.wav]: OK"},
-      {Served("Plain", ImageKind::Wav, 440), ".wav -> OK"},
+      {Served("Flac", ImageKind::kFlac, 400), "[.flac] -> [.wav]: OK"},
+      {Served("WavPack", ImageKind::kWavPack, 410), "[.wv] -> [.wav]: OK"},
+      {Served("Hybrid", ImageKind::kWavPackHybrid, 420), "[.wv] -> [.wav]: OK"},
+      {Served("Monkey", ImageKind::kApe, 430), "[.ape] -> [.wav]: OK"},
+      {Served("Plain", ImageKind::kWav, 440), ".wav -> OK"},
   };
   // Two albums lose a file between adding and their turn: the image, and
   // the sheet itself.
-  test::AlbumFiles imageGone = Served("ImageGone", ImageKind::Ape, 445);
-  test::AlbumFiles vanishing = Served("Vanishing", ImageKind::Flac, 450);
+  test::AlbumFiles imageGone = Served("ImageGone", ImageKind::kApe, 445);
+  test::AlbumFiles vanishing = Served("Vanishing", ImageKind::kFlac, 450);
   for (const auto& row : rows) Add(row.album.sheet);
   Add(imageGone.sheet);
   Add(vanishing.sheet);
   for (const std::string& gone : {imageGone.image, vanishing.sheet}) {
     ::unlink(gone.c_str());
-    kept.erase(gone);
+    kept_.erase(gone);
   }
   std::string noImage = imageGone.sheet;
-  window.btCheckClick();
+  window_.btCheckClick();
 
   for (size_t i = 0; i < rows.size(); ++i) {
     int row = static_cast<int>(i) + 1;
     SCOPED_TRACE(rows[i].album.image);
     EXPECT_EQ(Cell(kColImage, row), "Name -> OK");
     EXPECT_EQ(Cell(kColUnpack, row), rows[i].unpacking);
-    EXPECT_EQ(Color(kColUnpack, row), CellColor::Aqua);
+    EXPECT_EQ(Color(kColUnpack, row), CellColor::kAqua);
     EXPECT_EQ(Cell(kColTest, row), "Done");
-    EXPECT_EQ(Color(kColTest, row), CellColor::Aqua);
+    EXPECT_EQ(Color(kColTest, row), CellColor::kAqua);
     const std::string& report = Cell(kColLog, row);
     EXPECT_EQ(report.substr(0, report.find("\r\n")), rows[i].album.image);
     EXPECT_NE(report.find("\r\nResult ->> All 2 tracks are accurate\r\n"), std::string::npos) << report;
@@ -111,12 +111,12 @@ TEST_F(EndToEnd, EveryImageKindChecksAccurate) {
   }
   EXPECT_EQ(Cell(kColImage, 6), "Error!");
   EXPECT_EQ(Cell(kColImage, 7), "Error!");
-  EXPECT_EQ(Color(kColImage, 7), CellColor::Yellow);
-  EXPECT_EQ(window.SBGrid.PanelText(0), "Selected: 0");
-  EXPECT_EQ(window.SBGrid.PanelText(1), "Done: 7");
-  EXPECT_EQ(window.PB.Position(), 100);
+  EXPECT_EQ(Color(kColImage, 7), CellColor::kYellow);
+  EXPECT_EQ(window_.SBGrid.PanelText(0), "Selected: 0");
+  EXPECT_EQ(window_.SBGrid.PanelText(1), "Done: 7");
+  EXPECT_EQ(window_.PB.Position(), 100);
   EXPECT_TRUE(Leftovers().empty());
-  for (const auto& [path, bytes] : kept) EXPECT_EQ(test::ReadFile(path), bytes) << path;
+  for (const auto& [path, bytes] : kept_) EXPECT_EQ(test::ReadFile(path), bytes) << path;
 
   Lines stages = Stages(LogLines());
   Lines packed = {"[T] Unpacker -> begin unpacking", "[T] Unpacker -> unpacking done", "[T] KelvoTest -> run arcue",
@@ -136,24 +136,24 @@ TEST_F(EndToEnd, EveryImageKindChecksAccurate) {
 }
 
 TEST_F(EndToEnd, OneReportFileOverThreeRowsAndASecondBatchReplacesIt) {
-  settings.rgPlaceLog.SetItemIndex(1);
-  settings.LogDirName.SetText(music.MakeDir("reports"));
-  for (auto [name, kind, sectors] : {std::tuple{"One", ImageKind::Flac, 300}, {"Two", ImageKind::Ape, 310},
-                                     {"Three", ImageKind::Wav, 320}}) {
+  settings_.rgPlaceLog.SetItemIndex(1);
+  settings_.LogDirName.SetText(music_.MakeDir("reports"));
+  for (auto [name, kind, sectors] :
+       {std::tuple{"One", ImageKind::kFlac, 300}, {"Two", ImageKind::kApe, 310}, {"Three", ImageKind::kWav, 320}}) {
     Add(Served(name, kind, sectors).sheet);
   }
-  window.btCheckClick();
+  window_.btCheckClick();
   std::string expected;
   for (int row = 1; row <= 3; ++row) expected += "\r\n\r\n->> " + Cell(kColLog, row);
-  std::string report = test::ReadFile(music / "reports/KelvoTestLog.txt");
+  std::string report = test::ReadFile(music_ / "reports/KelvoTestLog.txt");
   EXPECT_EQ(report, expected);
   EXPECT_EQ(std::count(report.begin(), report.end(), '\t'), 0);
   EXPECT_NE(report.find(" ->> "), std::string::npos);
 
-  window.SG.WriteCheckBox(kColCheck, 2, true);
-  window.SelectedCount = 1;
-  window.btCheckClick();
-  EXPECT_EQ(test::ReadFile(music / "reports/KelvoTestLog.txt"), "\r\n\r\n->> " + Cell(kColLog, 2));
+  window_.SG.WriteCheckBox(kColCheck, 2, true);
+  window_.SelectedCount = 1;
+  window_.btCheckClick();
+  EXPECT_EQ(test::ReadFile(music_ / "reports/KelvoTestLog.txt"), "\r\n\r\n->> " + Cell(kColLog, 2));
   EXPECT_TRUE(Leftovers().empty());
 }
 
@@ -166,28 +166,28 @@ TEST_F(EndToEnd, OneFilePerTrackAlbumsCheckAccurate) {
     std::vector<ImageKind> tracks;
     const char* unpacking;
   } albums[] = {
-      {"Flacs", {ImageKind::Flac, ImageKind::Flac, ImageKind::Flac}, "[.flac] -> [.wav]: OK"},
-      {"WavPacks", {ImageKind::WavPack, ImageKind::WavPackHybrid}, "[.wv] -> [.wav]: OK"},
-      {"Monkeys", {ImageKind::Ape, ImageKind::Ape}, "[.ape] -> [.wav]: OK"},
-      {"Wavs", {ImageKind::Wav, ImageKind::Wav}, ".wav -> OK"},
-      {"Mixed", {ImageKind::Wav, ImageKind::Flac, ImageKind::Ape, ImageKind::WavPack}, "[.wv] -> [.wav]: OK"},
+      {"Flacs", {ImageKind::kFlac, ImageKind::kFlac, ImageKind::kFlac}, "[.flac] -> [.wav]: OK"},
+      {"WavPacks", {ImageKind::kWavPack, ImageKind::kWavPackHybrid}, "[.wv] -> [.wav]: OK"},
+      {"Monkeys", {ImageKind::kApe, ImageKind::kApe}, "[.ape] -> [.wav]: OK"},
+      {"Wavs", {ImageKind::kWav, ImageKind::kWav}, ".wav -> OK"},
+      {"Mixed", {ImageKind::kWav, ImageKind::kFlac, ImageKind::kApe, ImageKind::kWavPack}, "[.wv] -> [.wav]: OK"},
   };
   uint32_t seed = 1;
   std::vector<std::string> sheets;
   for (const Album& album : albums) {
     // Track lengths of their own: one layout, one disc in the database.
-    test::AlbumFiles files = test::MakeTrackAlbum(music, album.folder, album.tracks, 110 + 10 * seed, seed);
+    test::AlbumFiles files = test::MakeTrackAlbum(music_, album.folder, album.tracks, 110 + 10 * seed, seed);
     ++seed;
     test::LoopbackServer::Reply reply;
     reply.body = files.entry.body;
-    server.Set("/accuraterip/" + files.entry.path, reply);
-    for (const auto& entry : fs::directory_iterator(music / album.folder)) Remember(entry.path());
+    server_.Set("/accuraterip/" + files.entry.path, reply);
+    for (const auto& entry : fs::directory_iterator(music_ / album.folder)) Remember(entry.path());
     Add(files.sheet);
     sheets.push_back(files.sheet);
   }
   std::vector<int> percents;
-  window.onUnpackProgress = [&](int, int percent) { percents.push_back(percent); };
-  window.btCheckClick();
+  window_.onUnpackProgress = [&](int, int percent) { percents.push_back(percent); };
+  window_.btCheckClick();
 
   for (size_t i = 0; i < std::size(albums); ++i) {
     int row = static_cast<int>(i) + 1;
@@ -199,26 +199,27 @@ TEST_F(EndToEnd, OneFilePerTrackAlbumsCheckAccurate) {
     EXPECT_EQ(report.substr(0, report.find("\r\n")), sheets[i]);
     std::string verdict = "\r\nResult ->> All " + std::to_string(albums[i].tracks.size()) + " tracks are accurate\r\n";
     EXPECT_NE(report.find(verdict), std::string::npos) << report;
-    EXPECT_EQ(test::ReadFile(music / (std::string(albums[i].folder) + "/~" + albums[i].folder + ".txt")), report);
+    EXPECT_EQ(test::ReadFile(music_ / (std::string(albums[i].folder) + "/~" + albums[i].folder + ".txt")), report);
   }
   // The progress runs over all of a row's images: it never falls back
   // within a row from one image to the next.
   EXPECT_TRUE(std::is_sorted(percents.begin(), percents.begin() + 3)) << ::testing::PrintToString(percents);
   EXPECT_TRUE(Leftovers().empty());
-  for (const auto& [path, bytes] : kept) EXPECT_EQ(test::ReadFile(path), bytes) << path;
+  for (const auto& [path, bytes] : kept_) EXPECT_EQ(test::ReadFile(path), bytes) << path;
 }
 
 // Without its correction file a hybrid WavPack image decodes lossy and can
 // never match: the report and the process log say why.
 TEST_F(EndToEnd, HybridWavPackWithoutItsCorrectionFileSaysSo) {
-  test::AlbumFiles album = Served("Hybrid", ImageKind::WavPackHybrid, 420);
+  test::AlbumFiles album = Served("Hybrid", ImageKind::kWavPackHybrid, 420);
   fs::remove(album.image + "c");
-  kept.erase(album.image + "c");
+  kept_.erase(album.image + "c");
   Add(album.sheet);
-  window.btCheckClick();
+  window_.btCheckClick();
   EXPECT_EQ(Cell(kColTest, 1), "Done");
-  std::string note = "the hybrid WavPack image Hybrid.wv was unpacked without its correction file Hybrid.wvc: "
-                     "its audio is lossy and cannot match";
+  std::string note =
+      "the hybrid WavPack image Hybrid.wv was unpacked without its correction file Hybrid.wvc: "
+      "its audio is lossy and cannot match";
   const std::string& report = Cell(kColLog, 1);
   EXPECT_NE(report.find("\r\nResult ->> 2 of 2 tracks are NOT accurate\r\nNote ->> " + note + "\r\n"),
             std::string::npos)
@@ -230,16 +231,17 @@ TEST_F(EndToEnd, HybridWavPackWithoutItsCorrectionFileSaysSo) {
 // Each row ends with one value that tells how it ended, what the verifier
 // found, the report written and why a row failed.
 TEST_F(EndToEnd, EveryRowEndsWithItsTypedResult) {
-  test::AlbumFiles accurate = Served("Accurate", ImageKind::Flac, 400);
-  test::AlbumFiles unknown = test::MakeAlbum(music, "Unknown", ImageKind::Wav, 410, 410);
-  std::string notCd = music.Write("NotCd/NotCd.cue", "FILE \"NotCd.wav\" WAVE\r\n  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\n");
-  music.Write("NotCd/NotCd.wav", "RIFF\x24\0\0\0WAVEfmt ");
-  test::AlbumFiles gone = Served("Gone", ImageKind::Ape, 420);
+  test::AlbumFiles accurate = Served("Accurate", ImageKind::kFlac, 400);
+  test::AlbumFiles unknown = test::MakeAlbum(music_, "Unknown", ImageKind::kWav, 410, 410);
+  std::string notCd =
+      music_.Write("NotCd/NotCd.cue", "FILE \"NotCd.wav\" WAVE\r\n  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\n");
+  music_.Write("NotCd/NotCd.wav", "RIFF\x24\0\0\0WAVEfmt ");
+  test::AlbumFiles gone = Served("Gone", ImageKind::kApe, 420);
   for (const std::string& sheet : {accurate.sheet, unknown.sheet, notCd, gone.sheet}) Add(sheet);
   ::unlink(gone.image.c_str());
   std::vector<RowResult> results;
-  window.onRowFinished = [&](const RowResult& r) { results.push_back(r); };
-  window.btCheckClick();
+  window_.onRowFinished = [&](const RowResult& r) { results.push_back(r); };
+  window_.btCheckClick();
 
   ASSERT_EQ(results.size(), 4u);
   const RowResult& good = results[0];
@@ -253,7 +255,7 @@ TEST_F(EndToEnd, EveryRowEndsWithItsTypedResult) {
     EXPECT_EQ(track.confidence, 7u);
     EXPECT_EQ(track.offset, 0);
   }
-  EXPECT_EQ(good.reportFile, music / "Accurate/~Accurate.txt");
+  EXPECT_EQ(good.reportFile, music_ / "Accurate/~Accurate.txt");
   EXPECT_EQ(good.reason, "");
 
   EXPECT_EQ(results[1].end, RowEnd::kNotInDatabase);
@@ -266,12 +268,12 @@ TEST_F(EndToEnd, EveryRowEndsWithItsTypedResult) {
 }
 
 TEST_F(EndToEnd, StopWhileARealImageUnpacks) {
-  Add(Served("Long", ImageKind::Flac, 20000).sheet);
-  Add(Served("Next", ImageKind::Wav, 300).sheet);
-  loop.SetHook([&] {
-    if (Cell(kColUnpack, 1).rfind("[.flac] -> [.wav]: ", 0) == 0 && !window.StopPressed) window.btStopClick();
+  Add(Served("Long", ImageKind::kFlac, 20000).sheet);
+  Add(Served("Next", ImageKind::kWav, 300).sheet);
+  loop_.SetHook([&] {
+    if (Cell(kColUnpack, 1).rfind("[.flac] -> [.wav]: ", 0) == 0 && !window_.StopPressed) window_.btStopClick();
   });
-  window.btCheckClick();
+  window_.btCheckClick();
   EXPECT_EQ(Cell(kColUnpack, 1), "Stop");
   EXPECT_EQ(Cell(kColTest, 1), "Stop");
   EXPECT_EQ(Cell(kColUnpack, 2), "");

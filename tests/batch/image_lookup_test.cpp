@@ -39,7 +39,10 @@ const SheetCase kSheets[] = {
     {"blanks and control characters trimmed", "FILE \"\t a.flac \" WAVE\r\n", "a.flac"},
     {"UTF-8 kept as it is", "FILE \"M\xC3\xBCller.flac\" WAVE\r\n", "M\xC3\xBCller.flac"},
     {"Windows-1252 read as such", "FILE \"M\xFCller \xE9t\xE9.flac\" WAVE\r\n", "M\xC3\xBCller \xC3\xA9t\xC3\xA9.flac"},
-    {"a UTF-8 byte-order mark before the FILE line", "\xEF\xBB\xBF" "FILE \"a.flac\" WAVE\r\n", "a.flac"},
+    {"a UTF-8 byte-order mark before the FILE line",
+     "\xEF\xBB\xBF"
+     "FILE \"a.flac\" WAVE\r\n",
+     "a.flac"},
 };
 
 class GetImageNameTable : public ::testing::TestWithParam<SheetCase> {};

@@ -18,7 +18,7 @@ class TrackFiles : public test::BatchTest {
   TrackFiles() {
     // The verifier prints the sheet it was given, line by line.
     Verifier("echo title; tr -d '\\r' < \"$1\" | sed 's/^/sheet\\t/'");
-    window.FLACIn = std::make_unique<test::SyntheticSource>(40000, 40000);
+    window_.FLACIn = std::make_unique<test::SyntheticSource>(40000, 40000);
   }
   // music/<folder>/<folder>.cue naming the files, each made unless missing.
   std::string Sheet(const std::string& folder, const std::vector<std::string>& files,
@@ -27,10 +27,10 @@ class TrackFiles : public test::BatchTest {
     for (size_t i = 0; i < files.size(); ++i) {
       text += "FILE \"" + files[i] + "\" WAVE\r\n  TRACK 0" + std::to_string(i + 1) + " AUDIO\r\n";
       if (std::find(missing.begin(), missing.end(), files[i]) == missing.end()) {
-        music.Write(folder + "/" + files[i], "audio of " + files[i]);
+        music_.Write(folder + "/" + files[i], "audio of " + files[i]);
       }
     }
-    return music.Write(folder + "/" + folder + ".cue", text);
+    return music_.Write(folder + "/" + folder + ".cue", text);
   }
 };
 
@@ -56,9 +56,9 @@ TEST_F(TrackFiles, ASheetOfSeveralImagesIsGoodWhenEveryOneIsThereAndReadable) {
 // sheet in place of the image; a WAV image is named as it is.
 TEST_F(TrackFiles, EachPackedImageIsUnpackedIntoItsOwnTemporaryFile) {
   std::string cue = Sheet("A", {"01.flac", "02.wav", "03.flac"});
-  test::FolderSnapshot before = test::SnapshotOf(music / "A");
+  test::FolderSnapshot before = test::SnapshotOf(music_ / "A");
   Add(cue);
-  window.btCheckClick();
+  window_.btCheckClick();
   EXPECT_EQ(Cell(kColUnpack, 1), "[.flac] -> [.wav]: OK");
   EXPECT_EQ(Cell(kColTest, 1), "Done");
   EXPECT_EQ(Cell(kColLog, 1), cue + "\r\n" +
@@ -66,25 +66,25 @@ TEST_F(TrackFiles, EachPackedImageIsUnpackedIntoItsOwnTemporaryFile) {
                                   "sheet ->> FILE \"02.wav\" WAVE\r\nsheet ->>   TRACK 02 AUDIO\r\n"
                                   "sheet ->> FILE \"KelvoTMP02.wav\" WAVE\r\nsheet ->>   TRACK 03 AUDIO\r\n");
   // The report is the sheet's; the album is as it was.
-  EXPECT_EQ(test::ReadFile(music / "A/~A.txt"), Cell(kColLog, 1));
-  fs::remove(music / "A/~A.txt");
-  EXPECT_EQ(test::SnapshotOf(music / "A"), before);
+  EXPECT_EQ(test::ReadFile(music_ / "A/~A.txt"), Cell(kColLog, 1));
+  fs::remove(music_ / "A/~A.txt");
+  EXPECT_EQ(test::SnapshotOf(music_ / "A"), before);
 }
 
 TEST_F(TrackFiles, ALinkAtANumberedTemporaryNameEndsTheRow) {
   test::TempDir outside;
   std::string secret = outside.Write("passwd", "root:x:0:0");
   std::string cue = Sheet("A", {"01.flac", "02.flac"});
-  fs::create_symlink(secret, music / "A/KelvoTMP02.wav");
-  test::FolderSnapshot before = test::SnapshotOf(music / "A");
+  fs::create_symlink(secret, music_ / "A/KelvoTMP02.wav");
+  test::FolderSnapshot before = test::SnapshotOf(music_ / "A");
   Add(cue);
   RowResult result;
-  window.onRowFinished = [&](const RowResult& r) { result = r; };
-  window.btCheckClick();
+  window_.onRowFinished = [&](const RowResult& r) { result = r; };
+  window_.btCheckClick();
   EXPECT_EQ(Cell(kColUnpack, 1), "Error!");
   EXPECT_EQ(result.end, RowEnd::kError);
   EXPECT_EQ(result.reason, "KelvoTMP02.wav is a symbolic link");
-  EXPECT_EQ(test::SnapshotOf(music / "A"), before);
+  EXPECT_EQ(test::SnapshotOf(music_ / "A"), before);
   EXPECT_EQ(test::ReadFile(secret), "root:x:0:0");
 }
 

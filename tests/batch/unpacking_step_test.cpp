@@ -18,16 +18,17 @@ class UnpackingStep : public test::BatchTest {
  protected:
   UnpackingStep() {
     // The verifier tells which sheet it got and how long the WAV beside it is.
-    Verifier("d=$(dirname \"$1\"); printf 'title\\nsheet\\t%s\\nwav\\t%s\\n' \"$(basename \"$1\")\" "
-             "\"$(wc -c < \"$d/KelvoTMP.wav\")\"");
+    Verifier(
+        "d=$(dirname \"$1\"); printf 'title\\nsheet\\t%s\\nwav\\t%s\\n' \"$(basename \"$1\")\" "
+        "\"$(wc -c < \"$d/KelvoTMP.wav\")\"");
     auto source = std::make_unique<test::SyntheticSource>(kBytes, kBytes);
-    flac = source.get();
-    window.FLACIn = std::move(source);
+    flac_ = source.get();
+    window_.FLACIn = std::move(source);
   }
   static bool Exists(const std::string& path) { return std::ifstream(path).good(); }
 
   static constexpr int64_t kBytes = 400000;
-  test::SyntheticSource* flac = nullptr;
+  test::SyntheticSource* flac_ = nullptr;
 };
 
 TEST_F(UnpackingStep, PackedImageIsUnpackedVerifiedAndCleanedUp) {
@@ -35,22 +36,22 @@ TEST_F(UnpackingStep, PackedImageIsUnpackedVerifiedAndCleanedUp) {
   Add(cue);
   Add(Album("B", "b.wav"));
   std::vector<std::string> cells;
-  loop.SetHook([&] {
+  loop_.SetHook([&] {
     const std::string& cell = Cell(kColUnpack, 1);
     if (cells.empty() || cells.back() != cell) cells.push_back(cell);
   });
-  window.btCheckClick();
+  window_.btCheckClick();
 
   EXPECT_EQ(Cell(kColUnpack, 1), "[.flac] -> [.wav]: OK");
-  EXPECT_EQ(Color(kColUnpack, 1), CellColor::Aqua);
+  EXPECT_EQ(Color(kColUnpack, 1), CellColor::kAqua);
   EXPECT_EQ(Cell(kColTest, 1), "Done");
-  EXPECT_EQ(Cell(kColLog, 1), music / "A/Album.FLAC" + "\r\nsheet ->> KelvoTMP.cue\r\nwav ->> " +
-                                   std::to_string(44 + kBytes) + "\r\n");
+  EXPECT_EQ(Cell(kColLog, 1),
+            music_ / "A/Album.FLAC" + "\r\nsheet ->> KelvoTMP.cue\r\nwav ->> " + std::to_string(44 + kBytes) + "\r\n");
   EXPECT_NE(std::find(cells.begin(), cells.end(), "[.flac] -> [.wav]: 100 %"), cells.end());
-  EXPECT_FALSE(Exists(music / "A/KelvoTMP.wav"));
-  EXPECT_FALSE(Exists(music / "A/KelvoTMP.cue"));
+  EXPECT_FALSE(Exists(music_ / "A/KelvoTMP.wav"));
+  EXPECT_FALSE(Exists(music_ / "A/KelvoTMP.cue"));
   EXPECT_EQ(Cell(kColTest, 2), "Done");
-  EXPECT_EQ(window.SBGrid.PanelText(1), "Done: 2");
+  EXPECT_EQ(window_.SBGrid.PanelText(1), "Done: 2");
 
   Lines log = LogLines();
   EXPECT_EQ(Lines(log.begin() + 1, log.begin() + 9),
@@ -59,23 +60,23 @@ TEST_F(UnpackingStep, PackedImageIsUnpackedVerifiedAndCleanedUp) {
 }
 
 TEST_F(UnpackingStep, FailedUnpackingEndsTheRowAndTheBatchGoesOn) {
-  flac->readError = "Error reading data";
+  flac_->readError = "Error reading data";
   Add(Album("A", "a.flac"));
   Add(Album("B", "b.wav"));
   bool runningWhileFailed = false;
-  loop.SetHook([&] {
-    if (Cell(kColUnpack, 1) == "Error!") runningWhileFailed = window.BatchRunning;
+  loop_.SetHook([&] {
+    if (Cell(kColUnpack, 1) == "Error!") runningWhileFailed = window_.BatchRunning;
   });
-  window.btCheckClick();
+  window_.btCheckClick();
   EXPECT_EQ(Cell(kColUnpack, 1), "Error!");
-  EXPECT_EQ(Color(kColUnpack, 1), CellColor::Yellow);
+  EXPECT_EQ(Color(kColUnpack, 1), CellColor::kYellow);
   EXPECT_EQ(Cell(kColTest, 1), "");
-  EXPECT_FALSE(window.SG.ReadCheckBox(kColCheck, 1).checked);
+  EXPECT_FALSE(window_.SG.ReadCheckBox(kColCheck, 1).checked);
   EXPECT_TRUE(runningWhileFailed);
   EXPECT_EQ(Cell(kColTest, 2), "Done");
-  EXPECT_EQ(window.SBGrid.PanelText(1), "Done: 2");
-  EXPECT_FALSE(Exists(music / "A/KelvoTMP.wav"));
-  EXPECT_FALSE(Exists(music / "A/KelvoTMP.cue"));
+  EXPECT_EQ(window_.SBGrid.PanelText(1), "Done: 2");
+  EXPECT_FALSE(Exists(music_ / "A/KelvoTMP.wav"));
+  EXPECT_FALSE(Exists(music_ / "A/KelvoTMP.cue"));
   Lines log = LogLines();
   auto at = std::find(log.begin(), log.end(), "[T] Unpacker -> unpacking error:");
   ASSERT_NE(at, log.end());
@@ -84,33 +85,33 @@ TEST_F(UnpackingStep, FailedUnpackingEndsTheRowAndTheBatchGoesOn) {
 }
 
 TEST_F(UnpackingStep, StopDuringUnpackingCancelsTheBatch) {
-  flac->blocksAllowed = 5;
+  flac_->blocksAllowed = 5;
   Add(Album("A", "a.flac"));
   Add(Album("B", "b.wav"));
-  loop.SetHook([&] {
-    if (flac->WaitUntilWaiting(std::chrono::milliseconds(0)) && !window.StopPressed) {
-      window.btStopClick();
-      flac->blocksAllowed = -1;
+  loop_.SetHook([&] {
+    if (flac_->WaitUntilWaiting(std::chrono::milliseconds(0)) && !window_.StopPressed) {
+      window_.btStopClick();
+      flac_->blocksAllowed = -1;
     }
   });
-  window.btCheckClick();
+  window_.btCheckClick();
   EXPECT_EQ(Cell(kColUnpack, 1), "Stop");
   EXPECT_EQ(Cell(kColTest, 1), "Stop");
-  EXPECT_EQ(Color(kColTest, 1), CellColor::Yellow);
+  EXPECT_EQ(Color(kColTest, 1), CellColor::kYellow);
   EXPECT_EQ(Cell(kColUnpack, 2), "");
-  EXPECT_FALSE(window.BatchRunning);
-  EXPECT_FALSE(Exists(music / "A/KelvoTMP.wav"));
-  EXPECT_FALSE(Exists(music / "A/KelvoTMP.cue"));
+  EXPECT_FALSE(window_.BatchRunning);
+  EXPECT_FALSE(Exists(music_ / "A/KelvoTMP.wav"));
+  EXPECT_FALSE(Exists(music_ / "A/KelvoTMP.cue"));
   EXPECT_EQ(LogLines().back(), "[T] MainProc -> canceled by user");
-  EXPECT_EQ(window.PB.Position(), 0);
+  EXPECT_EQ(window_.PB.Position(), 0);
 }
 
 TEST_F(UnpackingStep, LowPriorityIsTakenBeforeEveryRun) {
-  window.chbIdle.SetChecked(true);
+  window_.chbIdle.SetChecked(true);
   Add(Album("A", "a.flac"));
   int policy = -1;
-  flac->onBlock = [&] { policy = ThreadPolicy(pthread_self()); };
-  window.btCheckClick();
+  flac_->onBlock = [&] { policy = ThreadPolicy(pthread_self()); };
+  window_.btCheckClick();
   EXPECT_EQ(policy, SCHED_IDLE);
   EXPECT_EQ(Cell(kColTest, 1), "Done");
 }

@@ -20,18 +20,21 @@ class WindowsSheets : public test::BatchTest {
  protected:
   WindowsSheets() {
     Verifier("echo title; tr -d '\\r' < \"$1\" | grep -a FILE | sed 's/^/sheet\\t/'");
-    window.FLACIn = std::make_unique<test::SyntheticSource>(40000, 40000);
+    window_.FLACIn = std::make_unique<test::SyntheticSource>(40000, 40000);
   }
 };
 
 TEST_F(WindowsSheets, TheImageIsFoundAndUnpacked) {
   struct Case {
     const char* what;
-    std::string sheet;       // bytes of music/<n>/album.cue
-    const char* image;       // the image on disk, below music/<n>
-    const char* unpacking;   // the "Unpacking" cell at the end
+    std::string sheet;      // bytes of music/<n>/album.cue
+    const char* image;      // the image on disk, below music/<n>
+    const char* unpacking;  // the "Unpacking" cell at the end
   } cases[] = {
-      {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" "FILE \"Album.flac\" WAVE\r\n", "Album.flac", "[.flac] -> [.wav]: OK"},
+      {"UTF-8 with a byte-order mark",
+       "\xEF\xBB\xBF"
+       "FILE \"Album.flac\" WAVE\r\n",
+       "Album.flac", "[.flac] -> [.wav]: OK"},
       {"UTF-16 LE", Utf16Le("FILE \"Album.flac\" WAVE\r\n  TRACK 01 AUDIO\r\n"), "Album.flac", "[.flac] -> [.wav]: OK"},
       {"backslashes and another letter case", "FILE \"CD1\\ALBUM.FLAC\" WAVE\r\n", "cd1/Album.flac",
        "[.flac] -> [.wav]: OK"},
@@ -40,11 +43,11 @@ TEST_F(WindowsSheets, TheImageIsFoundAndUnpacked) {
   int row = 0;
   for (const auto& c : cases) {
     std::string folder = std::to_string(++row);
-    music.Write(folder + "/" + c.image, "RIFF audio");
-    Add(music.Write(folder + "/album.cue", c.sheet));
+    music_.Write(folder + "/" + c.image, "RIFF audio");
+    Add(music_.Write(folder + "/album.cue", c.sheet));
     EXPECT_EQ(Cell(kColImage, row), "Name -> OK") << c.what;
   }
-  window.btCheckClick();
+  window_.btCheckClick();
   for (int r = 1; r <= row; ++r) {
     SCOPED_TRACE(cases[r - 1].what);
     EXPECT_EQ(Cell(kColUnpack, r), cases[r - 1].unpacking);
@@ -55,10 +58,10 @@ TEST_F(WindowsSheets, TheImageIsFoundAndUnpacked) {
 }
 
 TEST_F(WindowsSheets, TwoNamesThatDifferOnlyInLetterCaseAreNotGuessed) {
-  music.Write("A/album.flac", "x");
-  music.Write("A/ALBUM.flac", "y");
-  std::string cue = music.Write("A/a.cue", "FILE \"Album.FLAC\" WAVE\r\n");
-  EXPECT_EQ(ImagePathOf(cue, "Album.FLAC"), music / "A/Album.FLAC");
+  music_.Write("A/album.flac", "x");
+  music_.Write("A/ALBUM.flac", "y");
+  std::string cue = music_.Write("A/a.cue", "FILE \"Album.FLAC\" WAVE\r\n");
+  EXPECT_EQ(ImagePathOf(cue, "Album.FLAC"), music_ / "A/Album.FLAC");
   Add(cue);
   EXPECT_EQ(Cell(kColImage, 1), "Error!");
 }

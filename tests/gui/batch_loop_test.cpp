@@ -20,16 +20,17 @@ class BatchLoopTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void stopWhileTheVerifierRunsCancelsTheBatch() {
+  void StopWhileTheVerifierRunsCancelsTheBatch() {
     for (int attempt = 0; attempt < 5; ++attempt) {
       test::TempDir program, music;
-      std::string verifier = program.Write(
-          "arcue", "#!/bin/sh\nwhile [ $# -gt 0 ] && [ \"$1\" != -- ]; do shift; done; shift\ntouch \"" + music / "verifying" + "\"\nsleep 0.3\necho title\n");
+      std::string verifier =
+          program.Write("arcue", "#!/bin/sh\nwhile [ $# -gt 0 ] && [ \"$1\" != -- ]; do shift; done; shift\ntouch \"" +
+                                     music / "verifying" + "\"\nsleep 0.3\necho title\n");
       ::chmod(verifier.c_str(), 0755);
       test::FakeDesktop desktop;
       QtMessageLoop loop;
       TfmShutDown shutDown;
-      TfmMain window{desktop, {program.path(), "", [](const std::string&, const std::string& name) { return name; }}};
+      TfmMain window{desktop, {program.Path(), "", [](const std::string&, const std::string& name) { return name; }}};
       window.fmShutDown = &shutDown;
       window.FormCreate();
       window.FLACIn = std::make_unique<test::SyntheticSource>(40000, 40000);

@@ -1,4 +1,6 @@
 // The main window's view wiring, on the offscreen platform.
+#include "gui/main_window_view.h"
+
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QMimeData>
@@ -7,7 +9,6 @@
 #include <QTest>
 #include <QUrl>
 
-#include "gui/main_window_view.h"
 #include "platform/message_loop.h"
 #include "support/fake_desktop.h"
 #include "support/temp_dir.h"
@@ -20,7 +21,7 @@ class MainWindowViewTest : public QObject {
   struct Fixture {
     test::TempDir dir;
     test::FakeDesktop desktop;
-    TfmMain window{desktop, {dir.path(), ""}};
+    TfmMain window{desktop, {dir.Path(), ""}};
     MainWindowView view{window};
 
     Fixture() {
@@ -46,7 +47,7 @@ class MainWindowViewTest : public QObject {
   };
 
  private slots:
-  void shortcutsReachTheWindow() {
+  void ShortcutsReachTheWindow() {
     Fixture f;
     f.Press(Qt::Key_F2);
     QCOMPARE(f.desktop.modalShown.size(), size_t(1));
@@ -63,7 +64,7 @@ class MainWindowViewTest : public QObject {
     QCOMPARE(f.desktop.closeRequests, 1);
   }
 
-  void deleteKeysOnlyWithTheGridFocused() {
+  void DeleteKeysOnlyWithTheGridFocused() {
     Fixture f;
     f.window.AppendJob(f.Album("a"));
     f.window.AppendJob(f.Album("b", false));
@@ -86,13 +87,14 @@ class MainWindowViewTest : public QObject {
     QCOMPARE(f.window.SG.RowCount(), 3);
   }
 
-  void dropOnTheWindowAddsSheetsAndFolders() {
+  void DropOnTheWindowAddsSheetsAndFolders() {
     Fixture f;
     std::string cue = f.Album("dropped");
     std::string folder = f.dir.MakeDir("sub");
     f.dir.Write("sub/in.cue", "FILE \"in.flac\" WAVE\r\n");
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(cue)), QUrl::fromLocalFile(QString::fromStdString(folder))});
+    data.setUrls(
+        {QUrl::fromLocalFile(QString::fromStdString(cue)), QUrl::fromLocalFile(QString::fromStdString(folder))});
     QPoint at = f.view.Memo()->geometry().center();  // over a child widget
     QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&f.view, &enter);
@@ -104,7 +106,7 @@ class MainWindowViewTest : public QObject {
     QCOMPARE(f.window.SG.CellText(kColCue, 2), f.dir / "sub/in.cue");
   }
 
-  void checkBoxClickOnTheGrid() {
+  void CheckBoxClickOnTheGrid() {
     Fixture f;
     f.window.AppendJob(f.Album("a"));
     QCOMPARE(f.window.SelectedCount, 1);
@@ -121,7 +123,7 @@ class MainWindowViewTest : public QObject {
     QCOMPARE(grid->model()->index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
   }
 
-  void selectingACellShowsItsReport() {
+  void SelectingACellShowsItsReport() {
     Fixture f;
     f.window.AppendJob(f.Album("a"));
     f.window.SG.SetCellText(kColLog, 1, "/x/a.flac\r\nreport");
@@ -132,7 +134,7 @@ class MainWindowViewTest : public QObject {
     QCOMPARE(f.window.SB.PanelText(0), f.dir / "a.cue");
   }
 
-  void closeIsRefusedDuringABatch() {
+  void CloseIsRefusedDuringABatch() {
     Fixture f;
     f.window.BatchRunning = true;
     QVERIFY(!f.view.close());
@@ -141,7 +143,7 @@ class MainWindowViewTest : public QObject {
     QVERIFY(f.view.close());
   }
 
-  void columnLayoutFollowsTheWindow() {
+  void ColumnLayoutFollowsTheWindow() {
     Fixture f;
     QTableView* grid = f.view.Grid();
     QVERIFY(grid->isColumnHidden(kColLog));
@@ -156,7 +158,7 @@ class MainWindowViewTest : public QObject {
     QTRY_COMPARE(grid->columnWidth(kColCue), before - f.view.SidePanel()->width());
   }
 
-  void contextMenuFollowsTheGuard() {
+  void ContextMenuFollowsTheGuard() {
     Fixture f;
     f.view.Grid()->ShowPopup(QPoint(10, 10));
     QVERIFY(!f.view.Grid()->PopupMenu()->actions().at(0)->isEnabled());

@@ -1,5 +1,7 @@
 // The settings dialog's view and its modal run from the main window, on the
 // offscreen platform.
+#include "gui/settings_dialog_view.h"
+
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -11,7 +13,6 @@
 
 #include "gui/main_window_view.h"
 #include "gui/qt_desktop.h"
-#include "gui/settings_dialog_view.h"
 #include "platform/paths.h"
 #include "support/fake_desktop.h"
 #include "support/temp_dir.h"
@@ -24,19 +25,19 @@ class SettingsDialogViewTest : public QObject {
   struct Fixture {
     test::TempDir dir;
     test::FakeDesktop desktop;
-    TfmMain main{desktop, {dir.path(), ""}};
+    TfmMain main{desktop, {dir.Path(), ""}};
     TfmSettings dialog{desktop, main, dir / "applications"};
     SettingsDialogView view{dialog, nullptr};
 
     Fixture() {
-      main.ProgramFolder = dir.path();
+      main.ProgramFolder = dir.Path();
       view.show();
       QVERIFY(QTest::qWaitForWindowExposed(&view));
     }
   };
 
  private slots:
-  void showsTheControlsOfTheDesign() {
+  void ShowsTheControlsOfTheDesign() {
     Fixture f;
     QCOMPARE(f.view.windowTitle(), QString("Settings"));
     QCOMPARE(f.view.minimumSize(), QSize(453, 190));
@@ -66,7 +67,7 @@ class SettingsDialogViewTest : public QObject {
     QVERIFY(close.right() > f.view.width() - 20 && close.bottom() > f.view.height() - 20);
   }
 
-  void userActionsReachTheControlsAtOnce() {
+  void UserActionsReachTheControlsAtOnce() {
     Fixture f;
     f.main.SG.SetColWidth(kColCue, 100);
     QTest::mouseClick(f.view.SoundBox(), Qt::LeftButton);
@@ -83,10 +84,10 @@ class SettingsDialogViewTest : public QObject {
     f.view.FolderEdit()->clear();
     QTest::keyClicks(f.view.FolderEdit(), "/reports");
     QCOMPARE(f.dialog.LogDirName.Text(), std::string("/reports"));
-    f.desktop.folderAnswers.push_back(f.dir.path());
+    f.desktop.folderAnswers.push_back(f.dir.Path());
     QTest::mouseClick(f.view.BrowseButton(), Qt::LeftButton);
     QCOMPARE(f.desktop.folderStarts, std::vector<std::string>{"/reports"});
-    QCOMPARE(f.view.FolderEdit()->text(), QString::fromStdString(f.dir.path()));
+    QCOMPARE(f.view.FolderEdit()->text(), QString::fromStdString(f.dir.Path()));
 
     QTest::mouseClick(f.view.Button(f.dialog.btAddReg), Qt::LeftButton);
     QVERIFY(FileExists(f.dir / "applications/QV_KelvoTest.desktop"));
@@ -97,17 +98,17 @@ class SettingsDialogViewTest : public QObject {
 
   // F2 shows the dialog modally over the main window; its close button ends
   // the modal run. During a batch F2 does nothing.
-  void f2ShowsTheDialogModallyExceptDuringABatch() {
+  void F2ShowsTheDialogModallyExceptDuringABatch() {
     test::TempDir dir;
     QtDesktop desktop("Kelvo Tester v1.0.1");
-    TfmMain main(desktop, {dir.path(), ""});
+    TfmMain main(desktop, {dir.Path(), ""});
     TfmSettings dialog(desktop, main, dir / "applications");
     main.fmSettings = &dialog;
     MainWindowView mainView(main);
     desktop.SetMainWindow(&mainView);
     SettingsDialogView view(dialog, &mainView);
     int runs = 0;
-    desktop.SetModalView(ModalWindow::Settings, [&] {
+    desktop.SetModalView(ModalWindow::kSettings, [&] {
       ++runs;
       return view.Run();
     });
@@ -129,7 +130,7 @@ class SettingsDialogViewTest : public QObject {
     bool sawModal = false;
     QPoint offCentre;
     pressF2([&] {
-      sawModal = QApplication::activeModalWidget() == &view && dialog.Window.Visible();
+      sawModal = QApplication::activeModalWidget() == &view && dialog.window.Visible();
       offCentre = view.frameGeometry().center() - mainView.frameGeometry().center();
       QTest::mouseClick(view.Button(dialog.btClose), Qt::LeftButton);
     });
@@ -138,12 +139,12 @@ class SettingsDialogViewTest : public QObject {
     QVERIFY2(qAbs(offCentre.x()) <= 3 && qAbs(offCentre.y()) <= 3,
              qPrintable(QString("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
     QVERIFY(!view.isVisible());
-    QVERIFY(!dialog.Window.Visible());
+    QVERIFY(!dialog.window.Visible());
 
     // The title bar's close button ends it too.
     pressF2([&] { view.close(); });
     QCOMPARE(runs, 2);
-    QVERIFY(!dialog.Window.Visible());
+    QVERIFY(!dialog.window.Visible());
 
     main.BatchRunning = true;
     pressF2([&] { view.close(); });  // ends the run should one start
@@ -152,12 +153,12 @@ class SettingsDialogViewTest : public QObject {
 
   // The layout loaded from the settings file shows when the window opens,
   // and the model keeps it.
-  void mainWindowOpensWithTheLoadedLayout() {
+  void MainWindowOpensWithTheLoadedLayout() {
     test::TempDir dir;
     test::FakeDesktop desktop;
-    TfmMain main(desktop, {dir.path(), ""});
-    main.Window.SetWidth(700);
-    main.Window.SetHeight(600);
+    TfmMain main(desktop, {dir.Path(), ""});
+    main.window.SetWidth(700);
+    main.window.SetHeight(600);
     main.Panel2.SetHeight(260);
     main.pnlRight.SetVisible(true);
     MainWindowView view(main);

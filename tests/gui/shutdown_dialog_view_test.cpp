@@ -1,11 +1,11 @@
 // The shutdown dialog's view, on the offscreen platform: its look, the
 // focus on Cancel, the keys, the close button and the Qt timer.
+#include "gui/shutdown_dialog_view.h"
+
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
 #include <functional>
-
-#include "gui/shutdown_dialog_view.h"
 
 using namespace kelvo;
 
@@ -37,7 +37,7 @@ class ShutDownDialogViewTest : public QObject {
   };
 
  private slots:
-  void looksAsDesigned() {
+  void LooksAsDesigned() {
     Fixture f;
     f.Show([&] {
       QCOMPARE(f.view.windowTitle(), QString("Завершение работы"));
@@ -58,50 +58,50 @@ class ShutDownDialogViewTest : public QObject {
     });
   }
 
-  void enterAndSpaceCancelFromTheFocusedCancel() {
+  void EnterAndSpaceCancelFromTheFocusedCancel() {
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
       Fixture f;
       ModalResult result = f.Show([&] {
         QCOMPARE(QApplication::focusWidget(), f.view.CancelButton());
         QTest::keyClick(QApplication::focusWidget(), key);
       });
-      QCOMPARE(result, ModalResult::Cancel);
+      QCOMPARE(result, ModalResult::kCancel);
       QVERIFY(!f.view.isVisible());
       QVERIFY(!f.dialog.Timer.Enabled());
       QVERIFY(!f.view.Ticker()->isActive());
     }
   }
 
-  void escapeDoesNothing() {
+  void EscapeDoesNothing() {
     Fixture f;
     bool stillOpen = false;
     ModalResult result = f.Show([&] {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
       QTest::qWait(20);
-      stillOpen = f.view.isVisible() && f.dialog.Result() == ModalResult::None;
+      stillOpen = f.view.isVisible() && f.dialog.Result() == ModalResult::kNone;
       f.view.OkButton()->click();
     });
     QVERIFY(stillOpen);
-    QCOMPARE(result, ModalResult::Ok);
+    QCOMPARE(result, ModalResult::kOk);
   }
 
-  void closeButtonCancels() {
+  void CloseButtonCancels() {
     Fixture f;
     ModalResult result = f.Show([&] { f.view.close(); });
-    QCOMPARE(result, ModalResult::Cancel);
+    QCOMPARE(result, ModalResult::kCancel);
     QVERIFY(!f.dialog.Timer.Enabled());
   }
 
   // The Qt timer drives the dialog's timer at its interval until the count
   // closes the dialog with OK.
-  void timerCountsDownToOk() {
+  void TimerCountsDownToOk() {
     Fixture f;
     f.dialog.Timer.SetIntervalMs(5);
     f.dialog.SecondsLeft = 2;
     QCOMPARE(f.view.Ticker()->interval(), 5);
     QVERIFY(f.view.Ticker()->isActive());
     ModalResult result = f.Show([&] { QTRY_VERIFY_WITH_TIMEOUT(!f.view.isVisible(), 5000); });
-    QCOMPARE(result, ModalResult::Ok);
+    QCOMPARE(result, ModalResult::kOk);
     QCOMPARE(f.view.OkButton()->text(), QString("OK (0)"));
     QVERIFY(!f.view.Ticker()->isActive());
   }

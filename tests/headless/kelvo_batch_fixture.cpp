@@ -9,8 +9,8 @@
 
 #include "platform/text_lines.h"
 #include "support/cd_album.h"
-#include "support/pcm_fixture.h"
 #include "support/database_response.h"
+#include "support/pcm_fixture.h"
 
 namespace kelvo::test {
 
@@ -36,12 +36,12 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
 }  // namespace
 
 KelvoBatchTest::KelvoBatchTest() {
-  for (auto name : {"kelvo-batch", "arcue", "libMACDll.so"}) Install(name, program.path());
+  for (auto name : {"kelvo-batch", "arcue", "libMACDll.so"}) Install(name, program_.Path());
 }
 
 std::string KelvoBatchTest::WavAlbum(const std::string& folder, uint32_t sectors, uint32_t seed, bool served) {
-  music.Write(folder + "/" + folder + ".wav", WavFile(PcmFormat{}, CdPcm(sectors, seed)));
-  std::string cue = music.Write(folder + "/" + folder + ".cue", CdSheet(folder + ".wav", {0, sectors / 2}));
+  music_.Write(folder + "/" + folder + ".wav", WavFile(PcmFormat{}, CdPcm(sectors, seed)));
+  std::string cue = music_.Write(folder + "/" + folder + ".cue", CdSheet(folder + ".wav", {0, sectors / 2}));
   if (served) Serve(cue);
   return cue;
 }
@@ -50,31 +50,31 @@ void KelvoBatchTest::Serve(const std::string& sheetOfWav) {
   DatabaseEntry entry = DatabaseEntryFor(std::string(KELVO_BIN_DIR) + "/arcue", sheetOfWav);
   LoopbackServer::Reply reply;
   reply.body = entry.body;
-  server.Set("/accuraterip/" + entry.path, reply);
+  server_.Set("/accuraterip/" + entry.path, reply);
 }
 
 std::string KelvoBatchTest::ServedAlbum(const std::string& folder, ImageKind kind, uint32_t sectors) {
-  AlbumFiles album = MakeAlbum(music, folder, kind, sectors, sectors);
+  AlbumFiles album = MakeAlbum(music_, folder, kind, sectors, sectors);
   LoopbackServer::Reply reply;
   reply.body = album.entry.body;
-  server.Set("/accuraterip/" + album.entry.path, reply);
+  server_.Set("/accuraterip/" + album.entry.path, reply);
   return album.sheet;
 }
 
 int KelvoBatchTest::Start(const std::vector<std::string>& args) {
-  std::vector<std::string> argv = launcher;
-  argv.push_back(program / "kelvo-batch");
+  std::vector<std::string> argv = launcher_;
+  argv.push_back(program_ / "kelvo-batch");
   argv.insert(argv.end(), args.begin(), args.end());
-  std::vector<std::string> env = {"PATH=/usr/bin:/bin", "KELVO_AR_URL=" + server.url() + "/accuraterip",
-                                  "KELVO_AR_CACHE=" + cache.path(),
-                                  "KELVO_AR_TIMEOUT_MS=" + std::to_string(timeoutMs), "HOME=" + outputs.path()};
+  std::vector<std::string> env = {"PATH=/usr/bin:/bin", "KELVO_AR_URL=" + server_.Url() + "/accuraterip",
+                                  "KELVO_AR_CACHE=" + cache_.Path(),
+                                  "KELVO_AR_TIMEOUT_MS=" + std::to_string(timeoutMs_), "HOME=" + outputs_.Path()};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  if (!workingFolder.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
+  if (!workingFolder_.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingFolder_.c_str());
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, (outputs / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, (outputs_ / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0644);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (outputs / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (outputs_ / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0644);
   pid_t pid = 0;
   auto argp = Pointers(argv), envp = Pointers(env);
@@ -89,15 +89,15 @@ BatchRun KelvoBatchTest::Finish(int pid) {
   int status = 0;
   waitpid(pid, &status, 0);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = ReadFile(outputs / "out");
-  run.err = ReadFile(outputs / "err");
+  run.out = ReadFile(outputs_ / "out");
+  run.err = ReadFile(outputs_ / "err");
   run.lines = SplitLines(run.out);
   return run;
 }
 
 std::vector<std::string> KelvoBatchTest::TemporaryFiles() const {
   std::vector<std::string> found;
-  for (const auto& entry : fs::recursive_directory_iterator(music.path())) {
+  for (const auto& entry : fs::recursive_directory_iterator(music_.Path())) {
     if (entry.path().filename().string().rfind("KelvoTMP", 0) == 0) found.push_back(entry.path());
   }
   return found;

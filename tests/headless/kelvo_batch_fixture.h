@@ -39,14 +39,14 @@ class KelvoBatchTest : public ::testing::Test {
   // Files named KelvoTMP.* anywhere below the music folder.
   std::vector<std::string> TemporaryFiles() const;
 
-  TempDir program, music, cache, outputs;
-  LoopbackServer server;
+  TempDir program_, music_, cache_, outputs_;
+  LoopbackServer server_;
   // How the program is started: the folder it starts in ("" the test's), a
   // command put before it (a shell that changes a signal's disposition),
   // and the verifier's time-out for the database.
-  std::string workingFolder;
-  std::vector<std::string> launcher;
-  int timeoutMs = 3000;
+  std::string workingFolder_;
+  std::vector<std::string> launcher_;
+  int timeoutMs_ = 3000;
 };
 
 }  // namespace kelvo::test

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <unistd.h>
 
@@ -19,10 +18,10 @@ class KelvoBatch : public test::KelvoBatchTest {};
 TEST_F(KelvoBatch, WavAlbumsAgainstTheLoopbackDatabase) {
   std::string good = WavAlbum("Good", 800, 1, true);
   std::string unknown = WavAlbum("Unknown", 600, 2, false);
-  std::string broken = music.Write("Broken/broken.cue", "REM no FILE line\r\n");
-  std::string noImage = music.Write("NoImage/n.cue", "FILE \"n.wav\" WAVE\r\n  TRACK 01 AUDIO\r\n");
+  std::string broken = music_.Write("Broken/broken.cue", "REM no FILE line\r\n");
+  std::string noImage = music_.Write("NoImage/n.cue", "FILE \"n.wav\" WAVE\r\n  TRACK 01 AUDIO\r\n");
 
-  test::BatchRun run = Run({music.path()});
+  test::BatchRun run = Run({music_.Path()});
   EXPECT_EQ(run.status, 1) << run.err;
   ASSERT_EQ(run.lines.size(), 5u) << run.out;
   // The sheets that cannot run come first, then each row as it ends.
@@ -35,22 +34,22 @@ TEST_F(KelvoBatch, WavAlbumsAgainstTheLoopbackDatabase) {
                          unknown + "\tName -> OK\t.wav -> OK\tDone\tThe disc is not in the database"}));
   EXPECT_EQ(run.lines.back(), "2 done: 1 accurate, 0 not accurate, 1 not in the database, 2 errors");
 
-  std::string report = test::ReadFile(music / "Good/~Good.txt");
-  EXPECT_EQ(report.substr(0, report.find("\r\n")), music / "Good/Good.wav");
+  std::string report = test::ReadFile(music_ / "Good/~Good.txt");
+  EXPECT_EQ(report.substr(0, report.find("\r\n")), music_ / "Good/Good.wav");
   EXPECT_NE(report.find("Result ->> All 2 tracks are accurate\r\n"), std::string::npos) << report;
   EXPECT_TRUE(TemporaryFiles().empty());
-  EXPECT_NE(test::ReadFile(program / "KelvoTestGUILog.txt").find("MainProc -> All operations done"),
+  EXPECT_NE(test::ReadFile(program_ / "KelvoTestGUILog.txt").find("MainProc -> All operations done"),
             std::string::npos);
 }
 
 TEST_F(KelvoBatch, EveryImageKindAndTwoBrokenAlbums) {
   using test::ImageKind;
-  Lines accurate = {ServedAlbum("Flac", ImageKind::Flac, 300), ServedAlbum("Monkey", ImageKind::Ape, 310),
-                    ServedAlbum("WavPack", ImageKind::WavPackHybrid, 320), ServedAlbum("Plain", ImageKind::Wav, 330)};
-  std::string broken = music.Write("Broken/Broken.cue", "FILE \"a.flac\" WAVE\r\nFILE \"b.flac\" WAVE\r\n");
-  std::string noImage = music.Write("NoImage/NoImage.cue", "FILE \"NoImage.ape\" WAVE\r\n  TRACK 01 AUDIO\r\n");
+  Lines accurate = {ServedAlbum("Flac", ImageKind::kFlac, 300), ServedAlbum("Monkey", ImageKind::kApe, 310),
+                    ServedAlbum("WavPack", ImageKind::kWavPackHybrid, 320), ServedAlbum("Plain", ImageKind::kWav, 330)};
+  std::string broken = music_.Write("Broken/Broken.cue", "FILE \"a.flac\" WAVE\r\nFILE \"b.flac\" WAVE\r\n");
+  std::string noImage = music_.Write("NoImage/NoImage.cue", "FILE \"NoImage.ape\" WAVE\r\n  TRACK 01 AUDIO\r\n");
 
-  test::BatchRun run = Run({music.path()});
+  test::BatchRun run = Run({music_.Path()});
   EXPECT_EQ(run.status, 1) << run.err;
   ASSERT_EQ(run.lines.size(), 7u) << run.out;
   Lines head(run.lines.begin(), run.lines.begin() + 2);
@@ -60,24 +59,24 @@ TEST_F(KelvoBatch, EveryImageKindAndTwoBrokenAlbums) {
   std::sort(rows.begin(), rows.end());
   std::sort(accurate.begin(), accurate.end());
   for (size_t i = 0; i < rows.size(); ++i) {
-    std::string ext = accurate[i].find("Flac") != std::string::npos     ? "[.flac] -> [.wav]: OK"
-                      : accurate[i].find("Monkey") != std::string::npos ? "[.ape] -> [.wav]: OK"
+    std::string ext = accurate[i].find("Flac") != std::string::npos      ? "[.flac] -> [.wav]: OK"
+                      : accurate[i].find("Monkey") != std::string::npos  ? "[.ape] -> [.wav]: OK"
                       : accurate[i].find("WavPack") != std::string::npos ? "[.wv] -> [.wav]: OK"
                                                                          : ".wav -> OK";
     EXPECT_EQ(rows[i], accurate[i] + "\tName -> OK\t" + ext + "\tDone\tAll 2 tracks are accurate");
   }
   EXPECT_EQ(run.lines.back(), "4 done: 4 accurate, 0 not accurate, 0 not in the database, 2 errors");
-  EXPECT_NE(test::ReadFile(music / "Monkey/~Monkey.txt").find("Result ->> All 2 tracks are accurate"),
+  EXPECT_NE(test::ReadFile(music_ / "Monkey/~Monkey.txt").find("Result ->> All 2 tracks are accurate"),
             std::string::npos);
   EXPECT_TRUE(TemporaryFiles().empty());
 }
 
 TEST_F(KelvoBatch, InterruptDuringUnpackingStopsCleanly) {
-  std::string sheet = ServedAlbum("Long", test::ImageKind::Flac, 30000);
+  std::string sheet = ServedAlbum("Long", test::ImageKind::kFlac, 30000);
   int pid = Start({sheet});
   bool unpacking = false;
   for (int i = 0; i < 4000 && !unpacking; ++i) {
-    unpacking = std::ifstream(music / "Long/KelvoTMP.wav").good();
+    unpacking = std::ifstream(music_ / "Long/KelvoTMP.wav").good();
     if (!unpacking) ::usleep(2000);
   }
   ASSERT_TRUE(unpacking) << "the unpacking never began";
@@ -86,18 +85,18 @@ TEST_F(KelvoBatch, InterruptDuringUnpackingStopsCleanly) {
   EXPECT_EQ(run.status, 130) << run.err;
   EXPECT_TRUE(TemporaryFiles().empty());
   EXPECT_NE(run.out.find("\tStop\tStop\t"), std::string::npos) << run.out;
-  EXPECT_NE(test::ReadFile(program / "KelvoTestGUILog.txt").find("MainProc -> canceled by user"), std::string::npos);
+  EXPECT_NE(test::ReadFile(program_ / "KelvoTestGUILog.txt").find("MainProc -> canceled by user"), std::string::npos);
 }
 
 TEST_F(KelvoBatch, AllAccurateIntoOneReportFile) {
   std::string a = WavAlbum("A", 500, 3, true);
   std::string b = WavAlbum("B", 700, 4, true);
-  test::BatchRun run = Run({"--report-dir", outputs.path(), a, b});
+  test::BatchRun run = Run({"--report-dir", outputs_.Path(), a, b});
   EXPECT_EQ(run.status, 0) << run.err;
-  std::string report = test::ReadFile(outputs / "KelvoTestLog.txt");
-  EXPECT_EQ(report.find("\r\n\r\n->> " + music / "A/A.wav" + "\r\n"), 0u) << report;
-  EXPECT_NE(report.find("\r\n\r\n->> " + music / "B/B.wav" + "\r\n"), std::string::npos) << report;
-  EXPECT_FALSE(std::ifstream(music / "A/~A.txt").good());
+  std::string report = test::ReadFile(outputs_ / "KelvoTestLog.txt");
+  EXPECT_EQ(report.find("\r\n\r\n->> " + music_ / "A/A.wav" + "\r\n"), 0u) << report;
+  EXPECT_NE(report.find("\r\n\r\n->> " + music_ / "B/B.wav" + "\r\n"), std::string::npos) << report;
+  EXPECT_FALSE(std::ifstream(music_ / "A/~A.txt").good());
 }
 
 TEST_F(KelvoBatch, QuietPrintsNothing) {
@@ -108,7 +107,7 @@ TEST_F(KelvoBatch, QuietPrintsNothing) {
 }
 
 TEST_F(KelvoBatch, NothingToCheck) {
-  std::string broken = music.Write("x/x.cue", "REM\r\n");
+  std::string broken = music_.Write("x/x.cue", "REM\r\n");
   struct Case {
     const char* what;
     Lines args;
@@ -116,13 +115,19 @@ TEST_F(KelvoBatch, NothingToCheck) {
     const char* err;  // nullptr: nothing on standard error
     std::string out;
   } cases[] = {
-      {"an empty folder", {music.MakeDir("empty")}, 2, "no CUE sheet found", ""},
-      {"only broken sheets", {broken}, 2, nullptr,
+      {"an empty folder", {music_.MakeDir("empty")}, 2, "no CUE sheet found", ""},
+      {"only broken sheets",
+       {broken},
+       2,
+       nullptr,
        broken + "\tError!\t\t\t\n0 done: 0 accurate, 0 not accurate, 0 not in the database, 1 errors\n"},
-      {"not a sheet", {music.Write("x/notes.txt", "")}, 2, "neither a CUE sheet nor a folder", ""},
+      {"not a sheet", {music_.Write("x/notes.txt", "")}, 2, "neither a CUE sheet nor a folder", ""},
       {"an unknown option", {"--frobnicate"}, 2, "unknown option --frobnicate", ""},
       {"no path", {}, 2, "no CUE sheet or folder given", ""},
-      {"a missing report folder", {"--report-dir", music / "nowhere", music.path()}, 2, "report folder does not exist",
+      {"a missing report folder",
+       {"--report-dir", music_ / "nowhere", music_.Path()},
+       2,
+       "report folder does not exist",
        ""},
   };
   for (const auto& c : cases) {
@@ -139,7 +144,7 @@ TEST_F(KelvoBatch, NothingToCheck) {
 }
 
 TEST_F(KelvoBatch, MissingVerifierEndsAtStartUp) {
-  std::remove((program / "arcue").c_str());
+  std::remove((program_ / "arcue").c_str());
   test::BatchRun run = Run({WavAlbum("A", 500, 3, true)});
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find("kelvo-batch: File not found"), std::string::npos) << run.err;

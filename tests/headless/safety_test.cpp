@@ -46,21 +46,21 @@ TEST_F(KelvoBatchSafety, RelativePathsCountFromTheCurrentFolder) {
   struct Case {
     std::string folder;
     std::string path;
-  } cases[] = {{music / "A", "A.cue"}, {music.path(), "A/A.cue"}, {music / "A", "."}, {music / "A", "./"}};
+  } cases[] = {{music_ / "A", "A.cue"}, {music_.Path(), "A/A.cue"}, {music_ / "A", "."}, {music_ / "A", "./"}};
   for (const auto& c : cases) {
-    workingFolder = c.folder;
+    workingFolder_ = c.folder;
     test::BatchRun run = Run({c.path});
     EXPECT_EQ(run.status, 0) << c.path << "\n" << run.err;
-    EXPECT_NE(run.out.find(music / "A/A.cue\tName -> OK"), std::string::npos) << run.out;
-    EXPECT_TRUE(fs::remove(music / "A/~A.txt")) << c.path;
+    EXPECT_NE(run.out.find(music_ / "A/A.cue\tName -> OK"), std::string::npos) << run.out;
+    EXPECT_TRUE(fs::remove(music_ / "A/~A.txt")) << c.path;
   }
 }
 
 // Closing the terminal stops like Ctrl+C.
 TEST_F(KelvoBatchSafety, HangUpStopsCleanly) {
-  std::string sheet = ServedAlbum("Long", test::ImageKind::Flac, 30000);
+  std::string sheet = ServedAlbum("Long", test::ImageKind::kFlac, 30000);
   int pid = Start({sheet});
-  ASSERT_TRUE(WaitFor([&] { return Exists(music / "Long/KelvoTMP.wav"); })) << "the unpacking never began";
+  ASSERT_TRUE(WaitFor([&] { return Exists(music_ / "Long/KelvoTMP.wav"); })) << "the unpacking never began";
   ::kill(pid, SIGHUP);
   test::BatchRun run = Finish(pid);
   EXPECT_EQ(run.status, 130) << run.err;
@@ -71,14 +71,14 @@ TEST_F(KelvoBatchSafety, HangUpStopsCleanly) {
 // The first signal waits for the verifier; a second one ends the program at
 // once, and its temporary files go with it.
 TEST_F(KelvoBatchSafety, SecondSignalWhileStoppingEndsAtOnce) {
-  timeoutMs = 120000;
-  test::AlbumFiles album = test::MakeAlbum(music, "Slow", test::ImageKind::Flac, 400, 9);
+  timeoutMs_ = 120000;
+  test::AlbumFiles album = test::MakeAlbum(music_, "Slow", test::ImageKind::kFlac, 400, 9);
   test::LoopbackServer::Reply hang;
   hang.hang = true;
-  server.Set("/accuraterip/" + album.entry.path, hang);
+  server_.Set("/accuraterip/" + album.entry.path, hang);
   auto start = std::chrono::steady_clock::now();
   int pid = Start({album.sheet});
-  ASSERT_TRUE(WaitFor([&] { return server.requests() > 0; })) << "the verifier never asked the database";
+  ASSERT_TRUE(WaitFor([&] { return server_.Requests() > 0; })) << "the verifier never asked the database";
   ::kill(pid, SIGTERM);
   ::usleep(200000);
   EXPECT_EQ(::waitpid(pid, nullptr, WNOHANG), 0) << "the first signal ended the program";
@@ -94,7 +94,7 @@ TEST_F(KelvoBatchSafety, SecondSignalWhileStoppingEndsAtOnce) {
 // verifier's verdicts still count.
 TEST_F(KelvoBatchSafety, IgnoredChildSignalAtStartStillGivesVerdicts) {
   std::string sheet = WavAlbum("A", 500, 3, true);
-  launcher = {"/bin/sh", "-c", "trap '' CHLD; exec \"$0\" \"$@\""};
+  launcher_ = {"/bin/sh", "-c", "trap '' CHLD; exec \"$0\" \"$@\""};
   test::BatchRun run = Run({sheet});
   EXPECT_EQ(run.status, 0) << run.out << run.err;
   EXPECT_NE(run.out.find("\tDone\tAll 2 tracks are accurate"), std::string::npos) << run.out;
@@ -104,12 +104,12 @@ TEST_F(KelvoBatchSafety, IgnoredChildSignalAtStartStillGivesVerdicts) {
 // standard error and counts as an error, though the disc is accurate.
 TEST_F(KelvoBatchSafety, ReportThatCannotBeWrittenIsAnError) {
   std::string image = std::string(251, 'x') + ".wav";
-  music.Write("Long/" + image, test::WavFile(test::PcmFormat{}, test::CdPcm(500, 5)));
-  std::string sheet = music.Write("Long/a.cue", test::CdSheet(image, {0, 250}));
+  music_.Write("Long/" + image, test::WavFile(test::PcmFormat{}, test::CdPcm(500, 5)));
+  std::string sheet = music_.Write("Long/a.cue", test::CdSheet(image, {0, 250}));
   Serve(sheet);
   test::BatchRun run = Run({sheet});
   EXPECT_EQ(run.status, 1) << run.err;
-  EXPECT_NE(run.err.find("kelvo-batch: " + sheet + ": the report could not be written: " + music / "Long/~"),
+  EXPECT_NE(run.err.find("kelvo-batch: " + sheet + ": the report could not be written: " + music_ / "Long/~"),
             std::string::npos)
       << run.err;
   EXPECT_EQ(run.lines.back(), "1 done: 0 accurate, 0 not accurate, 0 not in the database, 1 errors");
@@ -123,36 +123,36 @@ TEST_F(KelvoBatchSafety, EveryCaseAtOnce) {
   test::TempDir outside;
   std::string secret = outside.Write("passwd", "root:x:0:0");
   std::string goodWav = WavAlbum("GoodWav", 500, 1, true);
-  std::string goodFlac = ServedAlbum("GoodFlac", ImageKind::Flac, 510);
+  std::string goodFlac = ServedAlbum("GoodFlac", ImageKind::kFlac, 510);
   // Temporary names taken by links, a FIFO and a hard link to the album's own image.
-  std::string symlinked = ServedAlbum("Symlinked", ImageKind::Flac, 520);
-  fs::create_symlink(music / "Symlinked/Symlinked.flac", music / "Symlinked/KelvoTMP.wav");
-  std::string hardLinked = ServedAlbum("HardLinked", ImageKind::WavPack, 530);
-  fs::create_hard_link(music / "HardLinked/HardLinked.wv", music / "HardLinked/KelvoTMP.wav");
-  std::string cueLinked = ServedAlbum("CueLinked", ImageKind::Flac, 540);
-  fs::create_symlink(secret, music / "CueLinked/KelvoTMP.cue");
-  std::string fifoTemp = ServedAlbum("FifoTemp", ImageKind::Ape, 550);
-  test::PlaceTrap(test::Trap::kFifo, music / "FifoTemp/KelvoTMP.wav", "");
+  std::string symlinked = ServedAlbum("Symlinked", ImageKind::kFlac, 520);
+  fs::create_symlink(music_ / "Symlinked/Symlinked.flac", music_ / "Symlinked/KelvoTMP.wav");
+  std::string hardLinked = ServedAlbum("HardLinked", ImageKind::kWavPack, 530);
+  fs::create_hard_link(music_ / "HardLinked/HardLinked.wv", music_ / "HardLinked/KelvoTMP.wav");
+  std::string cueLinked = ServedAlbum("CueLinked", ImageKind::kFlac, 540);
+  fs::create_symlink(secret, music_ / "CueLinked/KelvoTMP.cue");
+  std::string fifoTemp = ServedAlbum("FifoTemp", ImageKind::kApe, 550);
+  test::PlaceTrap(test::Trap::kFifo, music_ / "FifoTemp/KelvoTMP.wav", "");
   // An image that is a FIFO, sheets that are a FIFO and a link to a device.
-  std::string fifoImage = music.Write("FifoImage/FifoImage.cue", test::CdSheet("FifoImage.flac", {0}));
-  test::PlaceTrap(test::Trap::kFifo, music / "FifoImage/FifoImage.flac", "");
-  music.MakeDir("Sheets");
-  test::PlaceTrap(test::Trap::kFifo, music / "Sheets/fifo.cue", "");
-  fs::create_symlink("/dev/zero", music / "Sheets/zero.cue");
+  std::string fifoImage = music_.Write("FifoImage/FifoImage.cue", test::CdSheet("FifoImage.flac", {0}));
+  test::PlaceTrap(test::Trap::kFifo, music_ / "FifoImage/FifoImage.flac", "");
+  music_.MakeDir("Sheets");
+  test::PlaceTrap(test::Trap::kFifo, music_ / "Sheets/fifo.cue", "");
+  fs::create_symlink("/dev/zero", music_ / "Sheets/zero.cue");
   // Two sheets in one folder, one of them naming a real image KelvoTMP.wav.
-  std::string shared = ServedAlbum("Shared", ImageKind::Flac, 560);
-  music.Write("Shared/KelvoTMP.wav", test::WavFile(test::PcmFormat{}, test::CdPcm(570, 7)));
-  std::string sharedWav = music.Write("Shared/A.cue", test::CdSheet("KelvoTMP.wav", {0, 300}));
+  std::string shared = ServedAlbum("Shared", ImageKind::kFlac, 560);
+  music_.Write("Shared/KelvoTMP.wav", test::WavFile(test::PcmFormat{}, test::CdPcm(570, 7)));
+  std::string sharedWav = music_.Write("Shared/A.cue", test::CdSheet("KelvoTMP.wav", {0, 300}));
   Serve(sharedWav);
   // A report that is a link, and a folder another run is working in.
   std::string reportLinked = WavAlbum("ReportLinked", 580, 8, true);
-  fs::create_symlink(secret, music / "ReportLinked/~ReportLinked.txt");
-  std::string locked = ServedAlbum("Locked", ImageKind::Flac, 590);
+  fs::create_symlink(secret, music_ / "ReportLinked/~ReportLinked.txt");
+  std::string locked = ServedAlbum("Locked", ImageKind::kFlac, 590);
   FolderLock otherRun;
-  ASSERT_EQ(otherRun.TryLock(music / "Locked"), FolderLock::Result::kLocked);
+  ASSERT_EQ(otherRun.TryLock(music_ / "Locked"), FolderLock::Result::kLocked);
 
-  test::FolderSnapshot before = test::SnapshotOf(music.path()), elsewhere = test::SnapshotOf(outside.path());
-  int pid = Start({music.path()});
+  test::FolderSnapshot before = test::SnapshotOf(music_.Path()), elsewhere = test::SnapshotOf(outside.Path());
+  int pid = Start({music_.Path()});
   auto exited = [pid] {
     siginfo_t info{};
     return ::waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
@@ -179,12 +179,11 @@ TEST_F(KelvoBatchSafety, EveryCaseAtOnce) {
       {fifoImage, "\tError!\t\t\t", "the image is not a regular file"},
       {shared, "\tName -> OK\tError!\t\t", "KelvoTMP.wav is the image of A.cue"},
       {locked, "\tName -> OK\tError!\t\t", "the album folder is in use by another run"},
-      {reportLinked, "\tName -> OK\t.wav -> OK\tDone\tAll 2 tracks are accurate",
-       "the report could not be written"},
+      {reportLinked, "\tName -> OK\t.wav -> OK\tDone\tAll 2 tracks are accurate", "the report could not be written"},
       // Sheets that cannot be read are told first, as rows that never ran.
-      {music / "Sheets/fifo.cue", "\tError!\t\t\t", ""},
-      {music / "Sheets/zero.cue", "\tError!\t\t\t", ""},
-      {music / "CueLinked/KelvoTMP.cue", "\tError!\t\t\t", ""},
+      {music_ / "Sheets/fifo.cue", "\tError!\t\t\t", ""},
+      {music_ / "Sheets/zero.cue", "\tError!\t\t\t", ""},
+      {music_ / "CueLinked/KelvoTMP.cue", "\tError!\t\t\t", ""},
   };
   for (const auto& b : bad) {
     EXPECT_TRUE(HasLine(run, b.sheet + b.line)) << b.sheet << "\n" << run.out;
@@ -195,12 +194,12 @@ TEST_F(KelvoBatchSafety, EveryCaseAtOnce) {
   EXPECT_EQ(run.lines.back(), "11 done: 3 accurate, 0 not accurate, 0 not in the database, 11 errors");
 
   // Only the good albums' reports are new; everything else is as it was.
-  test::FolderSnapshot after = test::SnapshotOf(music.path());
+  test::FolderSnapshot after = test::SnapshotOf(music_.Path());
   for (const char* report : {"GoodWav/~GoodWav.txt", "GoodFlac/~GoodFlac.txt", "Shared/~KelvoTMP.txt"}) {
     EXPECT_EQ(after.erase(report), 1u) << report;
   }
   EXPECT_EQ(after, before);
-  EXPECT_EQ(test::SnapshotOf(outside.path()), elsewhere);
+  EXPECT_EQ(test::SnapshotOf(outside.Path()), elsewhere);
 }
 
 }  // namespace

@@ -13,70 +13,70 @@ namespace {
 class AddingJobs : public test::WindowTest {};
 
 TEST_F(AddingJobs, AppendJobFillsTheEntryRowAndAddsANewOne) {
-  window.AppendJob(Album("a"));
-  window.AppendJob(Album("b", false));
-  window.AppendJob(Album("a"));  // no duplicate check
-  ASSERT_EQ(JobPaths(), (std::vector<std::string>{dir / "a.cue", dir / "b.cue", dir / "a.cue"}));
+  window_.AppendJob(Album("a"));
+  window_.AppendJob(Album("b", false));
+  window_.AppendJob(Album("a"));  // no duplicate check
+  ASSERT_EQ(JobPaths(), (std::vector<std::string>{dir_ / "a.cue", dir_ / "b.cue", dir_ / "a.cue"}));
   EXPECT_TRUE(Checked(1));
   EXPECT_FALSE(Checked(2));
-  EXPECT_EQ(window.SG.CellText(kColImage, 2), "Error!");
-  EXPECT_EQ(window.SG.CellColorAt(kColImage, 2), CellColor::Yellow);
-  EXPECT_EQ(window.SG.CellText(kColImage, 3), "Name -> OK");
-  EXPECT_EQ(window.SG.CellColorAt(kColImage, 3), CellColor::Aqua);
+  EXPECT_EQ(window_.SG.CellText(kColImage, 2), "Error!");
+  EXPECT_EQ(window_.SG.CellColorAt(kColImage, 2), CellColor::kYellow);
+  EXPECT_EQ(window_.SG.CellText(kColImage, 3), "Name -> OK");
+  EXPECT_EQ(window_.SG.CellColorAt(kColImage, 3), CellColor::kAqua);
   ExpectRowModel();
-  EXPECT_EQ(window.SelectedCount, 2);
+  EXPECT_EQ(window_.SelectedCount, 2);
 }
 
 TEST_F(AddingJobs, UnreadableSheetIsAddedAsAnErrorAndTheSearchGoesOn) {
   Album("tree/a");
-  ASSERT_EQ(::symlink("/proc/self/mem", (dir / "tree/locked.cue").c_str()), 0);
+  ASSERT_EQ(::symlink("/proc/self/mem", (dir_ / "tree/locked.cue").c_str()), 0);
   Album("tree/z");
-  desktop.folderAnswers.push_back(dir / "tree");
-  window.btAddFolderClick();
-  ASSERT_EQ(window.SG.RowCount(), 5);
+  desktop_.folderAnswers.push_back(dir_ / "tree");
+  window_.btAddFolderClick();
+  ASSERT_EQ(window_.SG.RowCount(), 5);
   auto paths = JobPaths();
-  int locked = int(std::find(paths.begin(), paths.end(), dir / "tree/locked.cue") - paths.begin()) + 1;
+  int locked = int(std::find(paths.begin(), paths.end(), dir_ / "tree/locked.cue") - paths.begin()) + 1;
   ASSERT_LE(locked, 3);
-  EXPECT_EQ(window.SG.CellText(kColImage, locked), "Error!");
+  EXPECT_EQ(window_.SG.CellText(kColImage, locked), "Error!");
   EXPECT_FALSE(Checked(locked));
   ExpectRowModel();
-  EXPECT_EQ(window.SelectedCount, 2);
-  EXPECT_EQ(desktop.Cursor(), CursorShape::Default);
-  EXPECT_FALSE(window.SG.RedrawSuspended());
+  EXPECT_EQ(window_.SelectedCount, 2);
+  EXPECT_EQ(desktop_.Cursor(), CursorShape::kDefault);
+  EXPECT_FALSE(window_.SG.RedrawSuspended());
 }
 
 TEST_F(AddingJobs, FileDialogAddsOneSheet) {
-  desktop.fileAnswers.push_back(Album("one"));
-  desktop.fileAnswers.push_back(std::nullopt);  // cancelled
-  window.SG.SetClientWidth(700);
-  window.btAddFileClick();
-  window.btAddFileClick();
-  EXPECT_EQ(JobPaths(), (std::vector<std::string>{dir / "one.cue"}));
-  ASSERT_EQ(desktop.fileRequests.size(), 2u);
-  EXPECT_EQ(desktop.fileRequests[0].title, "Open CUE-file");
-  ASSERT_EQ(desktop.fileRequests[0].filters.size(), 1u);
-  EXPECT_EQ(desktop.fileRequests[0].filters[0].description, "CUE - file");
-  EXPECT_EQ(desktop.fileRequests[0].filters[0].pattern, "*.cue");
-  EXPECT_EQ(window.SG.ColWidth(kColCue), 700 - 335);  // the column layout ran
+  desktop_.fileAnswers.push_back(Album("one"));
+  desktop_.fileAnswers.push_back(std::nullopt);  // cancelled
+  window_.SG.SetClientWidth(700);
+  window_.btAddFileClick();
+  window_.btAddFileClick();
+  EXPECT_EQ(JobPaths(), (std::vector<std::string>{dir_ / "one.cue"}));
+  ASSERT_EQ(desktop_.fileRequests.size(), 2u);
+  EXPECT_EQ(desktop_.fileRequests[0].title, "Open CUE-file");
+  ASSERT_EQ(desktop_.fileRequests[0].filters.size(), 1u);
+  EXPECT_EQ(desktop_.fileRequests[0].filters[0].description, "CUE - file");
+  EXPECT_EQ(desktop_.fileRequests[0].filters[0].pattern, "*.cue");
+  EXPECT_EQ(window_.SG.ColWidth(kColCue), 700 - 335);  // the column layout ran
 }
 
 // The sheets of a folder come before those of its subfolders, and each
 // subfolder's whole tree comes before the next subfolder.
 TEST_F(AddingJobs, FolderSearchOrder) {
-  for (auto name : {"root/r1", "root/r2", "root/A/a1", "root/A/deep/d1", "root/A/deep/d2", "root/B/b1",
-                    "root/B/b2", "root/C/x/y/z/c1"}) {
+  for (auto name : {"root/r1", "root/r2", "root/A/a1", "root/A/deep/d1", "root/A/deep/d2", "root/B/b1", "root/B/b2",
+                    "root/C/x/y/z/c1"}) {
     Album(name);
   }
-  dir.Write("root/notes.txt", "x");
-  dir.Write("root/A/disc.cue.bak", "x");
-  dir.Write("root/B/UPPER.CUE", "FILE \"b1.flac\" WAVE\r\n");
-  dir.MakeDir("root/folder.cue");
-  desktop.folderAnswers.push_back(dir / "root");
-  window.btAddFolderClick();
+  dir_.Write("root/notes.txt", "x");
+  dir_.Write("root/A/disc.cue.bak", "x");
+  dir_.Write("root/B/UPPER.CUE", "FILE \"b1.flac\" WAVE\r\n");
+  dir_.MakeDir("root/folder.cue");
+  desktop_.folderAnswers.push_back(dir_ / "root");
+  window_.btAddFolderClick();
 
   auto paths = JobPaths();
   ASSERT_EQ(paths.size(), 9u);
-  auto rel = [&](const std::string& p) { return p.substr(dir.path().size() + 1); };
+  auto rel = [&](const std::string& p) { return p.substr(dir_.Path().size() + 1); };
   auto folderOf = [](const std::string& p) { return p.substr(0, p.rfind('/')); };
   // Folders in the order their sheets appear; no folder appears twice.
   std::vector<std::string> folders;
@@ -98,40 +98,40 @@ TEST_F(AddingJobs, FolderSearchOrder) {
       }
     }
   }
-  EXPECT_EQ(window.LastDir, dir / "root");
-  EXPECT_EQ(desktop.Cursor(), CursorShape::Default);
+  EXPECT_EQ(window_.LastDir, dir_ / "root");
+  EXPECT_EQ(desktop_.Cursor(), CursorShape::kDefault);
   ExpectRowModel();
 }
 
 TEST_F(AddingJobs, FolderDialogStartsWhereItWasLastAndCancelAddsNothing) {
-  window.SDStartFolder = "/start";
-  desktop.folderAnswers.push_back(dir.MakeDir("first"));
-  window.btAddFolderClick();
-  window.btAddFolderClick();  // cancelled
-  EXPECT_EQ(desktop.folderStarts, (std::vector<std::string>{"/start", dir / "first"}));
-  EXPECT_EQ(window.SG.RowCount(), 2);
-  EXPECT_EQ(window.LastDir, dir / "first");
+  window_.sdStartFolder = "/start";
+  desktop_.folderAnswers.push_back(dir_.MakeDir("first"));
+  window_.btAddFolderClick();
+  window_.btAddFolderClick();  // cancelled
+  EXPECT_EQ(desktop_.folderStarts, (std::vector<std::string>{"/start", dir_ / "first"}));
+  EXPECT_EQ(window_.SG.RowCount(), 2);
+  EXPECT_EQ(window_.LastDir, dir_ / "first");
 }
 
 TEST_F(AddingJobs, StopEndsASearchAndKeepsTheRowsFound) {
   for (int i = 0; i < 20; ++i) Album("many/s" + std::to_string(i));
   int entries = 0;
-  loop.SetHook([&] {
-    if (++entries == 12) window.btStopClick();
+  loop_.SetHook([&] {
+    if (++entries == 12) window_.btStopClick();
   });
-  desktop.folderAnswers.push_back(dir / "many");
-  window.btAddFolderClick();
-  int rows = window.SG.RowCount() - 2;
+  desktop_.folderAnswers.push_back(dir_ / "many");
+  window_.btAddFolderClick();
+  int rows = window_.SG.RowCount() - 2;
   EXPECT_GT(rows, 0);
   EXPECT_LT(rows, 20);
   ExpectRowModel();
-  EXPECT_EQ(desktop.Cursor(), CursorShape::Default);
-  EXPECT_FALSE(window.SG.RedrawSuspended());
+  EXPECT_EQ(desktop_.Cursor(), CursorShape::kDefault);
+  EXPECT_FALSE(window_.SG.RedrawSuspended());
 
-  loop.SetHook(nullptr);  // the next search starts with the stop cleared
-  desktop.folderAnswers.push_back(dir / "many");
-  window.btAddFolderClick();
-  EXPECT_EQ(window.SG.RowCount() - 2, rows + 20);
+  loop_.SetHook(nullptr);  // the next search starts with the stop cleared
+  desktop_.folderAnswers.push_back(dir_ / "many");
+  window_.btAddFolderClick();
+  EXPECT_EQ(window_.SG.RowCount() - 2, rows + 20);
 }
 
 // The unreadable subfolder is passed over and the search goes on, whichever
@@ -145,57 +145,57 @@ TEST_F(AddingJobs, UnreadableSubfolderIsPassedOver) {
   } cases[] = {{"t1", "one", "two"}, {"t2", "two", "one"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("unreadable: ") + c.closed);
-    window.btClearClick();
+    window_.btClearClick();
     std::string tree = c.tree;
     Album(tree + "/a");
     Album(tree + "/one/disc");
     Album(tree + "/two/disc");
-    ASSERT_EQ(::chmod((dir / (tree + "/" + c.closed)).c_str(), 0), 0);
+    ASSERT_EQ(::chmod((dir_ / (tree + "/" + c.closed)).c_str(), 0), 0);
     // Without the rights that let root list every folder.
     test::DroppedCapabilities unprivileged({CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH});
-    desktop.folderAnswers.push_back(dir / tree);
-    window.btAddFolderClick();
-    std::string found = dir / (tree + "/" + c.open + "/disc.cue");
-    EXPECT_EQ(JobPaths(), (std::vector<std::string>{dir / (tree + "/a.cue"), found}));
-    EXPECT_EQ(desktop.Cursor(), CursorShape::Default);
+    desktop_.folderAnswers.push_back(dir_ / tree);
+    window_.btAddFolderClick();
+    std::string found = dir_ / (tree + "/" + c.open + "/disc.cue");
+    EXPECT_EQ(JobPaths(), (std::vector<std::string>{dir_ / (tree + "/a.cue"), found}));
+    EXPECT_EQ(desktop_.Cursor(), CursorShape::kDefault);
     ExpectRowModel();
   }
 }
 
 TEST_F(AddingJobs, LinkedFolderLoopIsSearchedOnce) {
   Album("loop/a");
-  ASSERT_EQ(::symlink("..", (dir / "loop/up").c_str()), 0);
-  desktop.folderAnswers.push_back(dir / "loop");
-  window.btAddFolderClick();
-  EXPECT_EQ(window.SG.RowCount() - 2, 1);
+  ASSERT_EQ(::symlink("..", (dir_ / "loop/up").c_str()), 0);
+  desktop_.folderAnswers.push_back(dir_ / "loop");
+  window_.btAddFolderClick();
+  EXPECT_EQ(window_.SG.RowCount() - 2, 1);
 }
 
 TEST_F(AddingJobs, DropRules) {
   std::string mixed = Album("DISC");
-  std::string renamed = dir / "DISC.Cue";
+  std::string renamed = dir_ / "DISC.Cue";
   ASSERT_EQ(::rename(mixed.c_str(), renamed.c_str()), 0);
-  std::string bak = dir.Write("disc.cue.bak", "FILE \"DISC.flac\" WAVE\r\n");
-  std::string folder = dir.MakeDir("dropped");
+  std::string bak = dir_.Write("disc.cue.bak", "FILE \"DISC.flac\" WAVE\r\n");
+  std::string folder = dir_.MakeDir("dropped");
   Album("dropped/in");
-  window.SG.SetClientWidth(600);
-  window.DDropDrop({renamed, bak, folder, dir / "nowhere"});
-  EXPECT_EQ(JobPaths(), (std::vector<std::string>{renamed, dir / "dropped/in.cue"}));
-  EXPECT_EQ(window.LastDir, "") << "several paths: LastDir stays";
-  EXPECT_EQ(window.SG.ColWidth(kColCue), 600 - 335);
+  window_.SG.SetClientWidth(600);
+  window_.DDropDrop({renamed, bak, folder, dir_ / "nowhere"});
+  EXPECT_EQ(JobPaths(), (std::vector<std::string>{renamed, dir_ / "dropped/in.cue"}));
+  EXPECT_EQ(window_.LastDir, "") << "several paths: LastDir stays";
+  EXPECT_EQ(window_.SG.ColWidth(kColCue), 600 - 335);
 
-  window.DDropDrop({folder});
-  EXPECT_EQ(window.LastDir, folder);
-  EXPECT_EQ(window.SDStartFolder, folder);
+  window_.DDropDrop({folder});
+  EXPECT_EQ(window_.LastDir, folder);
+  EXPECT_EQ(window_.sdStartFolder, folder);
 
-  window.DDropDrop({renamed});  // one sheet: LastDir stays
-  EXPECT_EQ(window.LastDir, folder);
+  window_.DDropDrop({renamed});  // one sheet: LastDir stays
+  EXPECT_EQ(window_.LastDir, folder);
   ExpectRowModel();
 }
 
 TEST_F(AddingJobs, DroppedSheetsCountWhenTheirImagesExist) {
-  window.DDropDrop({Album("d1"), Album("d2"), Album("d3"), Album("d4", false)});
-  EXPECT_EQ(window.SelectedCount, 3);
-  EXPECT_EQ(window.SBGrid.PanelText(0), "Selected: 3");
+  window_.DDropDrop({Album("d1"), Album("d2"), Album("d3"), Album("d4", false)});
+  EXPECT_EQ(window_.SelectedCount, 3);
+  EXPECT_EQ(window_.SBGrid.PanelText(0), "Selected: 3");
   ExpectRowModel();
 }
 

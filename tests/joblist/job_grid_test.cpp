@@ -14,7 +14,7 @@ JobGrid GridWithJobs(int n) {
   for (int r = 1; r <= n; ++r) {
     grid.SetCellText(kColCue, r, "r" + std::to_string(r));
     grid.PutCheckBox(kColCheck, r, r == 2 || r == 4);
-    grid.SetCellColor(kColImage, r, r % 2 ? CellColor::Yellow : CellColor::Aqua);
+    grid.SetCellColor(kColImage, r, r % 2 ? CellColor::kYellow : CellColor::kAqua);
   }
   return grid;
 }
@@ -33,7 +33,7 @@ TEST(JobGrid, DeletedRowsTakeTheirCellsAlongAndLaterRowsMoveUp) {
   EXPECT_EQ(grid.CellText(kColCue, 1), "r1");
   EXPECT_EQ(grid.CellText(kColCue, 2), "r4");
   EXPECT_TRUE(grid.ReadCheckBox(kColCheck, 2).checked);
-  EXPECT_EQ(grid.CellColorAt(kColImage, 2), CellColor::Aqua);
+  EXPECT_EQ(grid.CellColorAt(kColImage, 2), CellColor::kAqua);
   EXPECT_EQ(grid.CellText(kColCue, 3), "r5");
   EXPECT_FALSE(grid.ReadCheckBox(kColCheck, 4).present);  // the entry row
 }

@@ -21,7 +21,7 @@ struct StartupCase {
 std::vector<std::string> StartupMessages(const StartupCase& c, bool& terminated) {
   test::TempDir folder;
   if (c.verifier) folder.Write("arcue", "#!/bin/sh\n");
-  StartInfo start{folder.path(), "", [&](const std::string& where, const std::string& name) {
+  StartInfo start{folder.Path(), "", [&](const std::string& where, const std::string& name) {
                     return c.present.count(name) ? where + "/" + name : std::string();
                   }};
   FakeDesktop fake;
@@ -32,8 +32,8 @@ std::vector<std::string> StartupMessages(const StartupCase& c, bool& terminated)
   for (const auto& m : fake.messages) {
     EXPECT_EQ(m.caption, "") << "a plain message box";
     std::string text = m.text;
-    auto at = text.find(folder.path());
-    if (at != std::string::npos) text.replace(at, folder.path().size(), "<folder>");
+    auto at = text.find(folder.Path());
+    if (at != std::string::npos) text.replace(at, folder.Path().size(), "<folder>");
     texts.push_back(text);
   }
   terminated = fake.terminated;
@@ -64,61 +64,61 @@ TEST(StartupChecks, EveryMissingFileGetsItsMessageInOrder) {
 class StartupState : public test::WindowTest {};
 
 TEST_F(StartupState, CountersStartAtZero) {
-  window.FormCreate();
-  EXPECT_EQ(window.SelectedCount, 0);
-  EXPECT_EQ(window.CurrentRow, 1);
-  EXPECT_EQ(window.SBGrid.PanelText(0), "Selected: 0");
-  EXPECT_EQ(window.SBGrid.PanelText(1), "Done: 0");
-  EXPECT_EQ(window.ProgramFolder, dir.path());
+  window_.FormCreate();
+  EXPECT_EQ(window_.SelectedCount, 0);
+  EXPECT_EQ(window_.CurrentRow, 1);
+  EXPECT_EQ(window_.SBGrid.PanelText(0), "Selected: 0");
+  EXPECT_EQ(window_.SBGrid.PanelText(1), "Done: 0");
+  EXPECT_EQ(window_.ProgramFolder, dir_.Path());
 }
 
 class Shell : public test::WindowTest {};
 
 TEST_F(Shell, FirstActivationScansTheCommandLineFolderOnce) {
   std::string cue = Album("music/a");
-  TfmMain started(desktop, {dir.path(), dir / "music/"});
+  TfmMain started(desktop_, {dir_.Path(), dir_ / "music/"});
   started.FormActivate();
   started.FormActivate();  // a dialog closed
   ASSERT_EQ(started.SG.RowCount(), 3);
   EXPECT_EQ(started.SG.CellText(kColCue, 1), cue);
-  EXPECT_EQ(started.LastDir, dir / "music");
-  EXPECT_EQ(desktop.Cursor(), CursorShape::Default);
+  EXPECT_EQ(started.LastDir, dir_ / "music");
+  EXPECT_EQ(desktop_.Cursor(), CursorShape::kDefault);
 }
 
 TEST_F(Shell, CommandLineArgumentThatIsNoFolderStillBecomesLastDir) {
-  TfmMain started(desktop, {dir.path(), dir / "nothing"});
+  TfmMain started(desktop_, {dir_.Path(), dir_ / "nothing"});
   started.FormActivate();
   EXPECT_EQ(started.SG.RowCount(), 2);
-  EXPECT_EQ(started.LastDir, dir / "nothing");
+  EXPECT_EQ(started.LastDir, dir_ / "nothing");
 }
 
 TEST_F(Shell, InfoBoxHasFiveLines) {
-  window.btInfoClick();
-  ASSERT_EQ(desktop.messages.size(), 1u);
-  EXPECT_EQ(desktop.messages[0].caption, "Info");
-  EXPECT_EQ(desktop.messages[0].icon, MessageIcon::Information);
+  window_.btInfoClick();
+  ASSERT_EQ(desktop_.messages.size(), 1u);
+  EXPECT_EQ(desktop_.messages[0].caption, "Info");
+  EXPECT_EQ(desktop_.messages[0].icon, MessageIcon::kInformation);
   std::string rule(33, '-');
-  EXPECT_EQ(desktop.messages[0].text, "Kelvo Tester v 1.0.1\r\n" + rule + "\r\nGUI for console app. \"arcue\"\r\n" +
-                                          rule + "\r\nKelvo Tester developers, 2026");
+  EXPECT_EQ(desktop_.messages[0].text, "Kelvo Tester v 1.0.1\r\n" + rule + "\r\nGUI for console app. \"arcue\"\r\n" +
+                                           rule + "\r\nKelvo Tester developers, 2026");
 }
 
 TEST_F(Shell, SidePanelButtonCaptionFollowsThePanelAfterEachClick) {
   // The stored setting may show the panel while the caption still reads "<<".
-  window.pnlRight.SetVisible(true);
-  EXPECT_EQ(window.btShowPanel.Caption(), "<<");
-  window.btShowPanelClick();
-  EXPECT_FALSE(window.pnlRight.Visible());
-  EXPECT_EQ(window.btShowPanel.Caption(), "<<");
-  window.btShowPanelClick();
-  EXPECT_TRUE(window.pnlRight.Visible());
-  EXPECT_EQ(window.btShowPanel.Caption(), ">>");
+  window_.pnlRight.SetVisible(true);
+  EXPECT_EQ(window_.btShowPanel.Caption(), "<<");
+  window_.btShowPanelClick();
+  EXPECT_FALSE(window_.pnlRight.Visible());
+  EXPECT_EQ(window_.btShowPanel.Caption(), "<<");
+  window_.btShowPanelClick();
+  EXPECT_TRUE(window_.pnlRight.Visible());
+  EXPECT_EQ(window_.btShowPanel.Caption(), ">>");
 }
 
 TEST_F(Shell, LowPriorityBoxSetsTheWorkerPriority) {
-  window.chbIdle.SetChecked(true);
-  EXPECT_EQ(window.WaveOut->WorkerPriority(), TThreadPriority::tpIdle);
-  window.chbIdle.SetChecked(false);
-  EXPECT_EQ(window.WaveOut->WorkerPriority(), TThreadPriority::tpNormal);
+  window_.chbIdle.SetChecked(true);
+  EXPECT_EQ(window_.WaveOut->WorkerPriority(), TThreadPriority::tpIdle);
+  window_.chbIdle.SetChecked(false);
+  EXPECT_EQ(window_.WaveOut->WorkerPriority(), TThreadPriority::tpNormal);
 }
 
 TEST_F(Shell, KeyTable) {
@@ -130,8 +130,8 @@ TEST_F(Shell, KeyTable) {
     int closes;
     bool stop, panel, cleared, removedSelected, removedUnchecked;
   } cases[] = {
-      {"F2 settings", kKeyF2, false, false, {ModalWindow::Settings}, 0, false, false, false, false, false},
-      {"Ctrl+F2 settings too", kKeyF2, true, false, {ModalWindow::Settings}, 0, false, false, false, false, false},
+      {"F2 settings", kKeyF2, false, false, {ModalWindow::kSettings}, 0, false, false, false, false, false},
+      {"Ctrl+F2 settings too", kKeyF2, true, false, {ModalWindow::kSettings}, 0, false, false, false, false, false},
       {"Esc closes", kKeyEscape, false, false, {}, 1, false, false, false, false, false},
       {"Ctrl+P stops", kKeyP, true, false, {}, 0, true, false, false, false, false},
       {"P alone nothing", kKeyP, false, false, {}, 0, false, false, false, false, false},
@@ -144,9 +144,9 @@ TEST_F(Shell, KeyTable) {
   };
   for (const auto& c : cases) {
     FakeDesktop fake;
-    TfmMain w(fake, {dir.path(), ""});
-    w.AppendJob(Album("k1"));             // checked
-    w.AppendJob(Album("k2", false));      // unchecked
+    TfmMain w(fake, {dir_.Path(), ""});
+    w.AppendJob(Album("k1"));         // checked
+    w.AppendJob(Album("k2", false));  // unchecked
     w.SG.SetCurrentCell(1, 1);
     w.SG.SetFocused(c.gridFocused);
     w.FormKeyDown(c.key, c.ctrl);
@@ -157,66 +157,66 @@ TEST_F(Shell, KeyTable) {
     int expectedRows = c.cleared ? 2 : 4 - (c.removedSelected || c.removedUnchecked);
     EXPECT_EQ(w.SG.RowCount(), expectedRows) << c.what;
     if (c.removedSelected) {
-      EXPECT_EQ(w.SG.CellText(kColCue, 1), dir / "k2.cue") << c.what;
+      EXPECT_EQ(w.SG.CellText(kColCue, 1), dir_ / "k2.cue") << c.what;
     }
     if (c.removedUnchecked) {
-      EXPECT_EQ(w.SG.CellText(kColCue, 1), dir / "k1.cue") << c.what;
+      EXPECT_EQ(w.SG.CellText(kColCue, 1), dir_ / "k1.cue") << c.what;
     }
   }
 }
 
 TEST_F(Shell, CtrlShiftOAddsAFolderAsCtrlODoes) {
-  desktop.folderAnswers.push_back(dir.MakeDir("empty"));
-  window.FormKeyDown(kKeyO, true);  // Shift is not looked at
-  EXPECT_EQ(window.LastDir, dir / "empty");
+  desktop_.folderAnswers.push_back(dir_.MakeDir("empty"));
+  window_.FormKeyDown(kKeyO, true);  // Shift is not looked at
+  EXPECT_EQ(window_.LastDir, dir_ / "empty");
 }
 
 TEST_F(Shell, GuardsWhileABatchRuns) {
-  window.AppendJob(Album("g1"));
-  window.AppendJob(Album("g2", false));
-  window.SG.SetCurrentCell(1, 1);
-  window.SG.SetFocused(true);
-  window.BatchRunning = true;
-  desktop.fileAnswers.push_back(Album("other"));
-  desktop.folderAnswers.push_back(dir.path());
+  window_.AppendJob(Album("g1"));
+  window_.AppendJob(Album("g2", false));
+  window_.SG.SetCurrentCell(1, 1);
+  window_.SG.SetFocused(true);
+  window_.BatchRunning = true;
+  desktop_.fileAnswers.push_back(Album("other"));
+  desktop_.folderAnswers.push_back(dir_.Path());
 
-  window.btAddFileClick();
-  window.btAddFolderClick();
-  window.DDropDrop({Album("dropped"), dir.path()});
-  window.btClearClick();
-  window.btDelSelectedRowsClick();
-  window.btDelUncheckedClick();
-  window.mDelSelClick();
-  window.mDelUnchClick();
+  window_.btAddFileClick();
+  window_.btAddFolderClick();
+  window_.DDropDrop({Album("dropped"), dir_.Path()});
+  window_.btClearClick();
+  window_.btDelSelectedRowsClick();
+  window_.btDelUncheckedClick();
+  window_.mDelSelClick();
+  window_.mDelUnchClick();
   for (int key : {kKeyDelete, kKeyR, kKeyO, kKeyF2}) {
-    window.FormKeyDown(key, false);
-    window.FormKeyDown(key, true);
+    window_.FormKeyDown(key, false);
+    window_.FormKeyDown(key, true);
   }
-  window.btInfoClick();
-  window.btSettingsClick();
-  window.btCloseClick();
-  EXPECT_FALSE(window.FormCloseQuery());
-  window.GridPopupPopup();
+  window_.btInfoClick();
+  window_.btSettingsClick();
+  window_.btCloseClick();
+  EXPECT_FALSE(window_.FormCloseQuery());
+  window_.GridPopupPopup();
 
-  EXPECT_EQ(window.SG.RowCount(), 4);
-  EXPECT_EQ(window.SelectedCount, 1);
-  EXPECT_TRUE(desktop.messages.empty());
-  EXPECT_TRUE(desktop.modalShown.empty());
-  EXPECT_TRUE(desktop.fileRequests.empty());
-  EXPECT_TRUE(desktop.folderStarts.empty());
-  EXPECT_EQ(desktop.closeRequests, 0);
-  EXPECT_FALSE(window.mDelSel.Enabled());
+  EXPECT_EQ(window_.SG.RowCount(), 4);
+  EXPECT_EQ(window_.SelectedCount, 1);
+  EXPECT_TRUE(desktop_.messages.empty());
+  EXPECT_TRUE(desktop_.modalShown.empty());
+  EXPECT_TRUE(desktop_.fileRequests.empty());
+  EXPECT_TRUE(desktop_.folderStarts.empty());
+  EXPECT_EQ(desktop_.closeRequests, 0);
+  EXPECT_FALSE(window_.mDelSel.Enabled());
 
   // What still works: Stop, Low priority, the side panel.
-  window.FormKeyDown(kKeyP, true);
-  window.FormKeyDown(kKeyB, true);
-  window.chbIdle.SetChecked(true);
-  EXPECT_TRUE(window.StopPressed);
-  EXPECT_TRUE(window.pnlRight.Visible());
-  EXPECT_EQ(window.WaveOut->WorkerPriority(), TThreadPriority::tpIdle);
+  window_.FormKeyDown(kKeyP, true);
+  window_.FormKeyDown(kKeyB, true);
+  window_.chbIdle.SetChecked(true);
+  EXPECT_TRUE(window_.StopPressed);
+  EXPECT_TRUE(window_.pnlRight.Visible());
+  EXPECT_EQ(window_.WaveOut->WorkerPriority(), TThreadPriority::tpIdle);
 
-  window.BatchRunning = false;
-  EXPECT_TRUE(window.FormCloseQuery());
+  window_.BatchRunning = false;
+  EXPECT_TRUE(window_.FormCloseQuery());
 }
 
 }  // namespace

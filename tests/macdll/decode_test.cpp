@@ -6,8 +6,8 @@
 
 #include <thread>
 
-#include "support/ape_fixture.h"
 #include "mac_library.h"
+#include "support/ape_fixture.h"
 
 namespace kelvo::test {
 namespace {
@@ -53,14 +53,14 @@ TEST_P(DecodeTest, GivesBackThePcmExactlyWithItsFormatAndLength) {
   ApeFixture ape = MakeApe(dir_, "in.ape", c.format, c.blocks, c.level, c.signal);
 
   Decompressor mac(ape.path);
-  ASSERT_EQ(mac.error(), 0);
-  ASSERT_NE(mac.handle(), nullptr);
-  EXPECT_EQ(mac.Info(MAC_INFO_SAMPLE_RATE), c.format.sample_rate);
+  ASSERT_EQ(mac.Error(), 0);
+  ASSERT_NE(mac.Handle(), nullptr);
+  EXPECT_EQ(mac.Info(MAC_INFO_SAMPLE_RATE), c.format.sampleRate);
   EXPECT_EQ(mac.Info(MAC_INFO_BITS_PER_SAMPLE), c.format.bits);
   EXPECT_EQ(mac.Info(MAC_INFO_CHANNELS), c.format.channels);
   EXPECT_EQ(mac.Info(MAC_INFO_BLOCK_ALIGN), c.format.BlockAlign());
   EXPECT_EQ(mac.Info(MAC_INFO_TOTAL_BLOCKS), c.blocks);
-  EXPECT_EQ(mac.Info(MAC_INFO_LENGTH_MS), c.blocks * 1000 / c.format.sample_rate);
+  EXPECT_EQ(mac.Info(MAC_INFO_LENGTH_MS), c.blocks * 1000 / c.format.sampleRate);
   EXPECT_EQ(mac.Info(MAC_INFO_COMPRESSION_LEVEL), c.level);  // the encoder used the level asked for
   EXPECT_EQ(mac.Info(MAC_INFO_FILE_VERSION), 3990);
   EXPECT_EQ(mac.Info(12345), 0);
@@ -90,12 +90,14 @@ TEST(DecodeLimits, WhatComesOutIsRightOrEndsWithAnError) {
   TempDir dir;
   ApeFixture ape = MakeApe(dir, "in.ape", {24, 2, 44100}, 88200 + 3, 5000, Signal::kMusic);
   Decompressor mac(ape.path);
-  ASSERT_EQ(mac.error(), 0);
+  ASSERT_EQ(mac.Error(), 0);
   int32_t result = -1;
   std::string pcm = mac.ReadToEnd(&result);
   EXPECT_EQ(PcmDifference(pcm, ape.pcm.substr(0, pcm.size())), "");
-  if (pcm.size() < ape.pcm.size()) EXPECT_EQ(result, MAC_ERROR_DECOMPRESSING_FRAME);
-  else EXPECT_EQ(result, 0);
+  if (pcm.size() < ape.pcm.size())
+    EXPECT_EQ(result, MAC_ERROR_DECOMPRESSING_FRAME);
+  else
+    EXPECT_EQ(result, 0);
 }
 
 TEST(DecodeRequests, ZeroBlocksDeliverNothingAndKeepThePosition) {
@@ -103,7 +105,7 @@ TEST(DecodeRequests, ZeroBlocksDeliverNothingAndKeepThePosition) {
   TempDir dir;
   ApeFixture ape = MakeApe(dir, "in.ape", {16, 2, 44100}, 10000);
   Decompressor mac(ape.path);
-  ASSERT_EQ(mac.error(), 0);
+  ASSERT_EQ(mac.Error(), 0);
   int32_t result = -1;
   EXPECT_EQ(mac.GetData(0, &result).size(), 0u);
   EXPECT_EQ(result, 0);

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "support/ape_fixture.h"
 #include "mac_library.h"
 #include "stderr_capture.h"
+#include "support/ape_fixture.h"
 
 namespace kelvo::test {
 namespace {
@@ -36,11 +36,11 @@ uint32_t FramePosition(const std::string& ape, int frame) {
 // Creates a decompressor for the file and expects it to fail with the code,
 // quietly.
 void ExpectCreateFails(const std::string& path, int32_t code) {
-  StderrCapture stderr_capture;
+  StderrCapture stderrCapture;
   Decompressor mac(path);
-  EXPECT_EQ(mac.handle(), nullptr);
-  EXPECT_EQ(mac.error(), code);
-  EXPECT_EQ(stderr_capture.Finish(), "");
+  EXPECT_EQ(mac.Handle(), nullptr);
+  EXPECT_EQ(mac.Error(), code);
+  EXPECT_EQ(stderrCapture.Finish(), "");
 }
 
 TEST(CreateErrors, FilesThatAreNotMonkeysAudio) {
@@ -50,7 +50,7 @@ TEST(CreateErrors, FilesThatAreNotMonkeysAudio) {
   for (char& byte : random) byte = static_cast<char>((noise = noise * 1664525u + 1013904223u) >> 24);
   std::string fifo = dir / "fifo.ape";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  const PcmFormat wav_format{16, 2, 44100};
+  const PcmFormat wavFormat{16, 2, 44100};
   struct Case {
     const char* name;
     std::string path;
@@ -61,7 +61,7 @@ TEST(CreateErrors, FilesThatAreNotMonkeysAudio) {
       {"a folder", dir.MakeDir("folder.ape"), MAC_ERROR_INVALID_INPUT_FILE},
       {"a FIFO (must not block)", fifo, MAC_ERROR_INVALID_INPUT_FILE},
       {"empty", dir.Write("empty.ape", ""), MAC_ERROR_UNSUPPORTED_FILE_TYPE},
-      {"a WAV file", dir.Write("wave.ape", WavFile(wav_format, SynthesisePcm(wav_format, 4410))),
+      {"a WAV file", dir.Write("wave.ape", WavFile(wavFormat, SynthesisePcm(wavFormat, 4410))),
        MAC_ERROR_UNSUPPORTED_FILE_TYPE},
       {"random bytes", dir.Write("random.ape", random), MAC_ERROR_UNSUPPORTED_FILE_TYPE},
       {"only the signature", dir.Write("mac.ape", "MAC "), MAC_ERROR_INPUT_FILE_TOO_SMALL},
@@ -127,9 +127,9 @@ TEST_F(DataErrors, ADamagedFrameEndsTheDataAfterTheGoodFrames) {
   bytes[middle] = static_cast<char>(bytes[middle] ^ 0x10);  // one bit
   std::string path = dir_.Write("damaged.ape", bytes);
 
-  StderrCapture stderr_capture;
+  StderrCapture stderrCapture;
   Decompressor mac(path);
-  ASSERT_EQ(mac.error(), 0);
+  ASSERT_EQ(mac.Error(), 0);
   int32_t result = -1;
   std::string pcm = mac.ReadToEnd(&result);
   EXPECT_EQ(result, MAC_ERROR_DECOMPRESSING_FRAME);
@@ -140,36 +140,36 @@ TEST_F(DataErrors, ADamagedFrameEndsTheDataAfterTheGoodFrames) {
   EXPECT_EQ(result, MAC_ERROR_DECOMPRESSING_FRAME);
 
   // The frame after the damaged one decodes.
-  ASSERT_EQ(Mac().seek(mac.handle(), 2 * kFrameBlocks), 0);
+  ASSERT_EQ(Mac().seek(mac.Handle(), 2 * kFrameBlocks), 0);
   EXPECT_EQ(PcmDifference(mac.ReadToEnd(&result), ape_.pcm.substr(2 * kFrameBytes)), "");
   EXPECT_EQ(result, 0);
-  EXPECT_EQ(stderr_capture.Finish(), "");
+  EXPECT_EQ(stderrCapture.Finish(), "");
 }
 
 TEST_F(DataErrors, AnImageCutInsideItsLastFrameEndsWithAnError) {
   std::string path = dir_.Write("cut.ape", good_.substr(0, good_.size() - 3000));
-  StderrCapture stderr_capture;
+  StderrCapture stderrCapture;
   Decompressor mac(path);
-  ASSERT_EQ(mac.error(), 0);
+  ASSERT_EQ(mac.Error(), 0);
   int32_t result = 0;
   std::string pcm = mac.ReadToEnd(&result);
   EXPECT_EQ(result, MAC_ERROR_DECOMPRESSING_FRAME);
   EXPECT_EQ(PcmDifference(pcm, ape_.pcm.substr(0, 2 * kFrameBytes)), "");
-  EXPECT_EQ(stderr_capture.Finish(), "");
+  EXPECT_EQ(stderrCapture.Finish(), "");
 }
 
 TEST_F(DataErrors, WrongArgumentsAreRefused) {
   Decompressor mac(ape_.path);
-  ASSERT_EQ(mac.error(), 0);
+  ASSERT_EQ(mac.Error(), 0);
   char buffer[64];
   int32_t retrieved = -1;
-  EXPECT_EQ(Mac().get_data(nullptr, buffer, 4, &retrieved), MAC_ERROR_INVALID_FUNCTION_PARAMETER);
+  EXPECT_EQ(Mac().getData(nullptr, buffer, 4, &retrieved), MAC_ERROR_INVALID_FUNCTION_PARAMETER);
   EXPECT_EQ(retrieved, 0);
-  EXPECT_EQ(Mac().get_data(mac.handle(), nullptr, 4, &retrieved), MAC_ERROR_INVALID_FUNCTION_PARAMETER);
-  EXPECT_EQ(Mac().get_data(mac.handle(), buffer, -1, &retrieved), MAC_ERROR_INVALID_FUNCTION_PARAMETER);
-  EXPECT_EQ(Mac().get_data(mac.handle(), buffer, 4, nullptr), 0);  // the count has nowhere to go
+  EXPECT_EQ(Mac().getData(mac.Handle(), nullptr, 4, &retrieved), MAC_ERROR_INVALID_FUNCTION_PARAMETER);
+  EXPECT_EQ(Mac().getData(mac.Handle(), buffer, -1, &retrieved), MAC_ERROR_INVALID_FUNCTION_PARAMETER);
+  EXPECT_EQ(Mac().getData(mac.Handle(), buffer, 4, nullptr), 0);  // the count has nowhere to go
   EXPECT_EQ(Mac().seek(nullptr, 0), MAC_ERROR_INVALID_FUNCTION_PARAMETER);
-  EXPECT_EQ(Mac().get_info(nullptr, MAC_INFO_SAMPLE_RATE, 0, 0), 0);
+  EXPECT_EQ(Mac().getInfo(nullptr, MAC_INFO_SAMPLE_RATE, 0, 0), 0);
   Mac().destroy(nullptr);
   // Nothing was lost by the refused calls but the four blocks read.
   EXPECT_EQ(PcmDifference(mac.ReadToEnd(), ape_.pcm.substr(16)), "");
@@ -179,9 +179,9 @@ TEST(CreateArguments, NamesThatCannotBeAFile) {
   int32_t error = -1;
   EXPECT_EQ(Mac().create(nullptr, &error), nullptr);
   EXPECT_EQ(error, MAC_ERROR_INVALID_FUNCTION_PARAMETER);
-  const char16_t unpaired_high[] = {u'a', 0xd800, u'.', u'a', u'p', u'e', 0};
-  const char16_t unpaired_low[] = {0xdc00, u'.', u'a', u'p', u'e', 0};
-  for (const char16_t* name : {u"", unpaired_high, unpaired_low}) {
+  const char16_t unpairedHigh[] = {u'a', 0xd800, u'.', u'a', u'p', u'e', 0};
+  const char16_t unpairedLow[] = {0xdc00, u'.', u'a', u'p', u'e', 0};
+  for (const char16_t* name : {u"", unpairedHigh, unpairedLow}) {
     error = -1;
     EXPECT_EQ(Mac().create(name, &error), nullptr);
     EXPECT_EQ(error, MAC_ERROR_INVALID_INPUT_FILE);

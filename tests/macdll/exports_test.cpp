@@ -25,9 +25,9 @@ TEST(Exports, ExactlyTheSixFunctionsUnderTheirPlainNames) {
     if (!line.empty()) symbols.push_back(line);
   }
   std::sort(symbols.begin(), symbols.end());
-  EXPECT_EQ(symbols, (std::vector<std::string>{"GetID3Tag", "c_APEDecompress_CreateW", "c_APEDecompress_Destroy",
-                                               "c_APEDecompress_GetData", "c_APEDecompress_GetInfo",
-                                               "c_APEDecompress_Seek"}));
+  EXPECT_EQ(symbols,
+            (std::vector<std::string>{"GetID3Tag", "c_APEDecompress_CreateW", "c_APEDecompress_Destroy",
+                                      "c_APEDecompress_GetData", "c_APEDecompress_GetInfo", "c_APEDecompress_Seek"}));
   // The loader finds each of them by that name.
   EXPECT_NO_THROW(Mac());
 }

@@ -18,11 +18,11 @@ MacLibrary Load() {
   if (!library) throw std::runtime_error(std::string("cannot load libMACDll.so: ") + ::dlerror());
   MacLibrary mac;
   Resolve(library, MACDLL_SYMBOL_CREATE_W, mac.create);
-  Resolve(library, MACDLL_SYMBOL_GET_DATA, mac.get_data);
+  Resolve(library, MACDLL_SYMBOL_GET_DATA, mac.getData);
   Resolve(library, MACDLL_SYMBOL_SEEK, mac.seek);
-  Resolve(library, MACDLL_SYMBOL_GET_INFO, mac.get_info);
+  Resolve(library, MACDLL_SYMBOL_GET_INFO, mac.getInfo);
   Resolve(library, MACDLL_SYMBOL_DESTROY, mac.destroy);
-  Resolve(library, MACDLL_SYMBOL_GET_ID3_TAG, mac.get_id3_tag);
+  Resolve(library, MACDLL_SYMBOL_GET_ID3_TAG, mac.getId3Tag);
   return mac;
 }
 
@@ -63,7 +63,7 @@ std::string Decompressor::GetData(int32_t blocks, int32_t* result) {
   int32_t align = Info(MAC_INFO_BLOCK_ALIGN);
   std::string buffer(static_cast<size_t>(blocks) * static_cast<size_t>(align), '\0');
   int32_t retrieved = -1;
-  int32_t code = Mac().get_data(handle_, buffer.data(), blocks, &retrieved);
+  int32_t code = Mac().getData(handle_, buffer.data(), blocks, &retrieved);
   if (result) *result = code;
   if (retrieved < 0 || retrieved > blocks) throw std::runtime_error("GetData retrieved " + std::to_string(retrieved));
   buffer.resize(static_cast<size_t>(retrieved) * static_cast<size_t>(align));
@@ -75,15 +75,15 @@ std::string Decompressor::ReadToEnd(int32_t* result) {
   // blocks cross frame edges at every offset.
   static constexpr int32_t kRequests[] = {2048, 1, 777, 100000, 4095};
   std::string pcm;
-  int32_t last_error = 0;
+  int32_t lastError = 0;
   for (size_t call = 0;; ++call) {
     int32_t code = 0;
     std::string chunk = GetData(kRequests[call % std::size(kRequests)], &code);
-    if (code != 0) last_error = code;
+    if (code != 0) lastError = code;
     if (chunk.empty()) break;
     pcm += chunk;
   }
-  if (result) *result = last_error;
+  if (result) *result = lastError;
   return pcm;
 }
 

@@ -12,11 +12,11 @@ namespace kelvo::test {
 
 struct MacLibrary {
   MacCreateWFunc create = nullptr;
-  MacGetDataFunc get_data = nullptr;
+  MacGetDataFunc getData = nullptr;
   MacSeekFunc seek = nullptr;
-  MacGetInfoFunc get_info = nullptr;
+  MacGetInfoFunc getInfo = nullptr;
   MacDestroyFunc destroy = nullptr;
-  MacGetId3TagFunc get_id3_tag = nullptr;
+  MacGetId3TagFunc getId3Tag = nullptr;
 };
 
 // The path of the library in the build.
@@ -39,9 +39,9 @@ class Decompressor {
   Decompressor(const Decompressor&) = delete;
   Decompressor& operator=(const Decompressor&) = delete;
 
-  APE_DECOMPRESS_HANDLE handle() const { return handle_; }
-  int32_t error() const { return error_; }
-  int32_t Info(int32_t item) const { return Mac().get_info(handle_, item, 0, 0); }
+  APE_DECOMPRESS_HANDLE Handle() const { return handle_; }
+  int32_t Error() const { return error_; }
+  int32_t Info(int32_t item) const { return Mac().getInfo(handle_, item, 0, 0); }
 
   // One GetData call of up to `blocks` blocks: the bytes delivered, and the
   // function's result in *result.

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "support/ape_fixture.h"
 #include "mac_library.h"
+#include "support/ape_fixture.h"
 
 namespace kelvo::test {
 namespace {
@@ -15,10 +15,10 @@ TEST(FileNames, EveryNameOpensThatFile) {
   TempDir dir;
   ApeFixture ape = MakeApe(dir, "plain.ape", {16, 2, 44100}, 5000);
   const char* names[] = {
-      "Björk – Ærøskøbing.ape",           // two-byte and three-byte characters
+      "Björk – Ærøskøbing.ape",  // two-byte and three-byte characters
       "日本語の名前.ape",
-      "\xF0\x9F\x8E\xB5 note.ape",        // outside the BMP: a surrogate pair in UTF-16
-      "http:example.ape",                 // protocol prefixes FFmpeg would otherwise act on
+      "\xF0\x9F\x8E\xB5 note.ape",  // outside the BMP: a surrogate pair in UTF-16
+      "http:example.ape",           // protocol prefixes FFmpeg would otherwise act on
       "file:plain.ape",
       "concat:plain.ape|plain.ape",
       " spaces and 'quotes' \".ape",
@@ -28,7 +28,7 @@ TEST(FileNames, EveryNameOpensThatFile) {
     std::string path = dir / name;
     std::filesystem::copy_file(ape.path, path);
     Decompressor mac(path);
-    ASSERT_EQ(mac.error(), 0);
+    ASSERT_EQ(mac.Error(), 0);
     EXPECT_EQ(PcmDifference(mac.ReadToEnd(), ape.pcm), "");
   }
 }

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "support/ape_fixture.h"
 #include "mac_library.h"
+#include "support/ape_fixture.h"
 
 namespace kelvo::test {
 namespace {
@@ -33,20 +33,20 @@ class SeekTest : public ::testing::Test {
 
 TEST_F(SeekTest, DataContinuesAtTheBlockSoughtTo) {
   Decompressor mac(ape_.path);
-  ASSERT_EQ(mac.error(), 0);
+  ASSERT_EQ(mac.Error(), 0);
   const int64_t targets[] = {
-      0,                          // the start
-      1,                          // inside the first frame
-      kFrameBlocks - 1,           // the last block of a frame
-      kFrameBlocks,               // the first block of the second frame
-      2 * kFrameBlocks + 4321,    // inside the last frame
-      kFrameBlocks / 2,           // backwards into an earlier frame
-      kBlocks - 1,                // the last block
-      kBlocks,                    // the end
+      0,                        // the start
+      1,                        // inside the first frame
+      kFrameBlocks - 1,         // the last block of a frame
+      kFrameBlocks,             // the first block of the second frame
+      2 * kFrameBlocks + 4321,  // inside the last frame
+      kFrameBlocks / 2,         // backwards into an earlier frame
+      kBlocks - 1,              // the last block
+      kBlocks,                  // the end
   };
   for (int64_t target : targets) {
     SCOPED_TRACE("seek to block " + std::to_string(target));
-    ASSERT_EQ(Mac().seek(mac.handle(), static_cast<int32_t>(target)), 0);
+    ASSERT_EQ(Mac().seek(mac.Handle(), static_cast<int32_t>(target)), 0);
     EXPECT_EQ(mac.Info(MAC_INFO_CURRENT_BLOCK), target);
     int32_t result = -1;
     std::string pcm = mac.GetData(3000, &result);
@@ -57,9 +57,9 @@ TEST_F(SeekTest, DataContinuesAtTheBlockSoughtTo) {
 
 TEST_F(SeekTest, ASeekBackAfterTheEndDecodesTheWholeFileAgain) {
   Decompressor mac(ape_.path);
-  ASSERT_EQ(mac.error(), 0);
+  ASSERT_EQ(mac.Error(), 0);
   ASSERT_EQ(PcmDifference(mac.ReadToEnd(), ape_.pcm), "");
-  ASSERT_EQ(Mac().seek(mac.handle(), 0), 0);
+  ASSERT_EQ(Mac().seek(mac.Handle(), 0), 0);
   int32_t result = -1;
   std::string again = mac.ReadToEnd(&result);
   EXPECT_EQ(result, 0);
@@ -68,11 +68,11 @@ TEST_F(SeekTest, ASeekBackAfterTheEndDecodesTheWholeFileAgain) {
 
 TEST_F(SeekTest, ABlockOutsideTheFileIsRefusedAndChangesNothing) {
   Decompressor mac(ape_.path);
-  ASSERT_EQ(mac.error(), 0);
+  ASSERT_EQ(mac.Error(), 0);
   ASSERT_EQ(mac.GetData(500).size(), 500u * 4);
   for (int32_t target : {-1, static_cast<int32_t>(kBlocks + 1), INT32_MIN}) {
     SCOPED_TRACE("seek to block " + std::to_string(target));
-    EXPECT_EQ(Mac().seek(mac.handle(), target), MAC_ERROR_INVALID_FUNCTION_PARAMETER);
+    EXPECT_EQ(Mac().seek(mac.Handle(), target), MAC_ERROR_INVALID_FUNCTION_PARAMETER);
     EXPECT_EQ(mac.Info(MAC_INFO_CURRENT_BLOCK), 500);
   }
   EXPECT_EQ(PcmDifference(mac.GetData(1000), Slice(500, 1000)), "");

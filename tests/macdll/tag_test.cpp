@@ -5,8 +5,8 @@
 #include <cstring>
 #include <fstream>
 
-#include "support/ape_fixture.h"
 #include "mac_library.h"
+#include "support/ape_fixture.h"
 
 namespace kelvo::test {
 namespace {
@@ -19,7 +19,7 @@ std::string Id3v1Tag() {
   tag += std::string("An Album\xe9").append(21, '\0');
   tag += "1999";
   tag += std::string("comment").append(21, '\0') + '\0' + '\x07';  // ID3v1.1: track 7
-  tag += '\x11';                                                     // genre
+  tag += '\x11';                                                   // genre
   return tag;
 }
 
@@ -35,13 +35,13 @@ TEST(Id3v1Tag, TheRecordOfATaggedImageAndItsAudioUntouched) {
 
   MacId3v1Tag tag;
   std::memset(&tag, 0x55, sizeof tag);
-  ASSERT_EQ(Mac().get_id3_tag(ape.path.c_str(), &tag), 0);
+  ASSERT_EQ(Mac().getId3Tag(ape.path.c_str(), &tag), 0);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(&tag), sizeof tag), Id3v1Tag());
   EXPECT_EQ(std::string(tag.year, 4), "1999");
   EXPECT_EQ(tag.genre, 0x11);
 
   Decompressor mac(ape.path);
-  ASSERT_EQ(mac.error(), 0);
+  ASSERT_EQ(mac.Error(), 0);
   EXPECT_EQ(mac.Info(MAC_INFO_PCM_BYTES), static_cast<int32_t>(ape.pcm.size()));
   int32_t result = -1;
   EXPECT_EQ(PcmDifference(mac.ReadToEnd(&result), ape.pcm), "");
@@ -66,12 +66,12 @@ TEST(Id3v1Tag, FilesWithoutOne) {
     SCOPED_TRACE(c.name);
     MacId3v1Tag tag;
     std::memset(&tag, 0x55, sizeof tag);
-    EXPECT_EQ(Mac().get_id3_tag(c.path.c_str(), &tag), c.result);
+    EXPECT_EQ(Mac().getId3Tag(c.path.c_str(), &tag), c.result);
     EXPECT_EQ(tag.header[0], 0x55) << "the record must stay untouched";
   }
   MacId3v1Tag tag;
-  EXPECT_EQ(Mac().get_id3_tag(nullptr, &tag), MAC_ERROR_INVALID_FUNCTION_PARAMETER);
-  EXPECT_EQ(Mac().get_id3_tag(cases[0].path.c_str(), nullptr), MAC_ERROR_INVALID_FUNCTION_PARAMETER);
+  EXPECT_EQ(Mac().getId3Tag(nullptr, &tag), MAC_ERROR_INVALID_FUNCTION_PARAMETER);
+  EXPECT_EQ(Mac().getId3Tag(cases[0].path.c_str(), nullptr), MAC_ERROR_INVALID_FUNCTION_PARAMETER);
 }
 
 }  // namespace

@@ -16,19 +16,19 @@ namespace {
 // Nothing is created where an entry of that name exists, and nothing of it
 // changes.
 TEST(CreateOwnFile, NeverTakesAnExistingName) {
-  for (test::Trap trap : {test::Trap::kSymlink, test::Trap::kDanglingSymlink, test::Trap::kHardLink,
-                          test::Trap::kFifo, test::Trap::kFolder}) {
+  for (test::Trap trap : {test::Trap::kSymlink, test::Trap::kDanglingSymlink, test::Trap::kHardLink, test::Trap::kFifo,
+                          test::Trap::kFolder}) {
     test::TempDir dir;
     std::string target = dir.Write("Album.flac", "fLaC audio");
     std::string path = dir / "KelvoTMP.wav";
     test::PlaceTrap(trap, path, target);
-    test::FolderSnapshot before = test::SnapshotOf(dir.path());
+    test::FolderSnapshot before = test::SnapshotOf(dir.Path());
     UniqueFd fd = CreateOwnFile(path);
     EXPECT_FALSE(fd) << test::TrapName(trap);
     EXPECT_EQ(errno, EEXIST) << test::TrapName(trap);
     EXPECT_FALSE(RemoveOwnFile(path)) << test::TrapName(trap);
     RemoveOwnFilesNow();
-    EXPECT_EQ(test::SnapshotOf(dir.path()), before) << test::TrapName(trap);
+    EXPECT_EQ(test::SnapshotOf(dir.Path()), before) << test::TrapName(trap);
   }
 }
 
@@ -58,7 +58,7 @@ TEST(OwnFiles, RemovedOnRequestAndAllAtOnce) {
   EXPECT_FALSE(FileExists(a));
   RemoveOwnFilesNow();
   EXPECT_FALSE(FileExists(b));
-  EXPECT_EQ(test::SnapshotOf(dir.path()), test::FolderSnapshot{});
+  EXPECT_EQ(test::SnapshotOf(dir.Path()), test::FolderSnapshot{});
 }
 
 // Two holders, even in one process, exclude each other; the lock ends with
@@ -66,12 +66,12 @@ TEST(OwnFiles, RemovedOnRequestAndAllAtOnce) {
 TEST(FolderLock, ASecondHolderFindsTheFolderInUse) {
   test::TempDir dir;
   FolderLock first, second;
-  EXPECT_EQ(first.TryLock(dir.path()), FolderLock::Result::kLocked);
-  EXPECT_EQ(second.TryLock(dir.path()), FolderLock::Result::kInUse);
+  EXPECT_EQ(first.TryLock(dir.Path()), FolderLock::Result::kLocked);
+  EXPECT_EQ(second.TryLock(dir.Path()), FolderLock::Result::kInUse);
   first.Unlock();
-  EXPECT_EQ(second.TryLock(dir.path()), FolderLock::Result::kLocked);
+  EXPECT_EQ(second.TryLock(dir.Path()), FolderLock::Result::kLocked);
   EXPECT_EQ(first.TryLock(dir / "missing"), FolderLock::Result::kUnsupported);
-  EXPECT_EQ(test::SnapshotOf(dir.path()), test::FolderSnapshot{});
+  EXPECT_EQ(test::SnapshotOf(dir.Path()), test::FolderSnapshot{});
 }
 
 TEST(AbsolutePath, CountsFromTheCurrentFolder) {
@@ -82,14 +82,9 @@ TEST(AbsolutePath, CountsFromTheCurrentFolder) {
     const char* path;
     std::string absolute;
   } cases[] = {
-      {"", ""},
-      {"Album.cue", here + "/Album.cue"},
-      {"./-x.cue", here + "/-x.cue"},
-      {".", here},
-      {"music/", here + "/music"},
-      {"/a//b/./c/", "/a/b/c"},
-      {"/", "/"},
-      {"../up", here + "/../up"},
+      {"", ""},    {"Album.cue", here + "/Album.cue"}, {"./-x.cue", here + "/-x.cue"},
+      {".", here}, {"music/", here + "/music"},        {"/a//b/./c/", "/a/b/c"},
+      {"/", "/"},  {"../up", here + "/../up"},
   };
   for (const auto& c : cases) EXPECT_EQ(AbsolutePath(c.path), c.absolute) << c.path;
 }

@@ -48,7 +48,7 @@ TEST(ReplaceFile, NewFileGetsTheUmaskAndAnExistingOneKeepsItsMode) {
   ReplaceFile(path, "two");
   EXPECT_EQ(test::ReadFile(path), "two");
   EXPECT_EQ(ModeOf(path), 0600u);
-  EXPECT_EQ(Others(dir.path(), {"a.ini"}), std::vector<std::string>{});
+  EXPECT_EQ(Others(dir.Path(), {"a.ini"}), std::vector<std::string>{});
 }
 
 // Whatever stands at the name and is not a plain writable file stays as it
@@ -59,9 +59,9 @@ TEST(ReplaceFile, RefusesLinksAndOtherEntriesAndLeavesThemAsTheyAre) {
     std::string target = dir.Write("elsewhere/passwd", "root:x:0:0");
     std::string path = dir / "Settings.ini";
     test::PlaceTrap(trap, path, target);
-    test::FolderSnapshot before = test::SnapshotOf(dir.path());
+    test::FolderSnapshot before = test::SnapshotOf(dir.Path());
     EXPECT_THROW(ReplaceFile(path, "new"), std::system_error) << test::TrapName(trap);
-    EXPECT_EQ(test::SnapshotOf(dir.path()), before) << test::TrapName(trap);
+    EXPECT_EQ(test::SnapshotOf(dir.Path()), before) << test::TrapName(trap);
   }
 }
 
@@ -77,7 +77,7 @@ TEST(ReplaceFile, ReadOnlyFileIsKept) {
     EXPECT_EQ(error.code(), MakeErrorCode(FileRefusal::kReadOnly));
   }
   EXPECT_EQ(test::ReadFile(path), "old");
-  EXPECT_EQ(Others(dir.path(), {"Settings.ini"}), std::vector<std::string>{});
+  EXPECT_EQ(Others(dir.Path(), {"Settings.ini"}), std::vector<std::string>{});
 }
 
 // A hard link is a name of its own: the other name keeps the old content.
@@ -106,7 +106,7 @@ TEST(ReplaceFile, FailedWriteKeepsTheOldFileWhole) {
   ::setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, oldHandler);
   EXPECT_EQ(test::ReadFile(path), "complete old report");
-  EXPECT_EQ(Others(dir.path(), {"~Album.txt"}), std::vector<std::string>{});
+  EXPECT_EQ(Others(dir.Path(), {"~Album.txt"}), std::vector<std::string>{});
 }
 
 // Running as root, a name too long for the file system still fails cleanly.
@@ -119,7 +119,7 @@ TEST(ReplaceFile, NameTooLongFailsWithTheSystemsReason) {
   } catch (const std::system_error& error) {
     EXPECT_EQ(error.code(), std::errc::filename_too_long);
   }
-  EXPECT_EQ(Others(dir.path(), {}), std::vector<std::string>{});
+  EXPECT_EQ(Others(dir.Path(), {}), std::vector<std::string>{});
 }
 
 TEST(ReplaceFile, FailureNamesThePathAndLeavesNothingBehind) {
@@ -133,7 +133,7 @@ TEST(ReplaceFile, FailureNamesThePathAndLeavesNothingBehind) {
       EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
     }
   }
-  EXPECT_EQ(Others(dir.path(), {"file"}), std::vector<std::string>{});
+  EXPECT_EQ(Others(dir.Path(), {"file"}), std::vector<std::string>{});
 }
 
 TEST(ReplaceFile, ReadOnlyFolderKeepsTheOldFile) {
@@ -170,7 +170,7 @@ TEST(ReadRegularFile, RefusesWhatIsNotARegularFileAndWhatIsTooLarge) {
   } cases[] = {
       {fifo, MakeErrorCode(FileRefusal::kNotRegular)},
       {link, MakeErrorCode(FileRefusal::kNotRegular)},
-      {dir.path(), MakeErrorCode(FileRefusal::kNotRegular)},
+      {dir.Path(), MakeErrorCode(FileRefusal::kNotRegular)},
       {big, MakeErrorCode(FileRefusal::kTooLarge)},
       {dir / "missing.cue", std::make_error_code(std::errc::no_such_file_or_directory)},
   };

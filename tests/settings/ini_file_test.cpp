@@ -101,8 +101,7 @@ TEST(IniFileWrite, ChangesOrAddsOneKeyAndKeepsEverythingElse) {
       {"empty file", "", "S", "K", "v", "[S]\nK=v\n"},
       {"change, CR LF and comments kept", "; mine\r\n[S]\r\nk = 1\r\nx=2\r\n", "S", "K", "5",
        "; mine\r\n[S]\r\nK=5\r\nx=2\r\n"},
-      {"section without letter case", "[mainform]\nHEIGHT=1\n", "MainForm", "Height", "2",
-       "[mainform]\nHeight=2\n"},
+      {"section without letter case", "[mainform]\nHEIGHT=1\n", "MainForm", "Height", "2", "[mainform]\nHeight=2\n"},
       {"same key in another section stays", "[A]\nK=1\n[B]\nK=2\n", "B", "K", "3", "[A]\nK=1\n[B]\nK=3\n"},
       {"added at the end of its section", "[A]\na=1\n\n[B]\nb=1\n", "A", "c", "3", "[A]\na=1\nc=3\n\n[B]\nb=1\n"},
       {"added to an empty section", "# top\n[A]\n", "A", "a", "1", "# top\n[A]\na=1\n"},
@@ -121,7 +120,7 @@ TEST(IniFileWrite, ChangesOrAddsOneKeyAndKeepsEverythingElse) {
 }
 
 TEST(IniFileWrite, WrittenValuesReadBackUnchanged) {
-  const std::string values[] = {"",      "plain", " lead",        "trail ",         "\"quoted\"",       "\"",
+  const std::string values[] = {"",      "plain", " lead",           "trail ",          "\"quoted\"",           "\"",
                                 "a=b",   "; x",   "[not a section]", "/music/my album", "\xC3\xBCml\xC3\xA4ut", "#x",
                                 "\t tab"};
   test::TempDir dir;

@@ -22,9 +22,8 @@ struct ProgramRun {
   TfmSettings settings;
 
   ProgramRun(const std::string& programFolder, const std::string& applicationsFolder)
-      : main(desktop, {programFolder, "", [](const std::string& where, const std::string& name) {
-                         return where + "/" + name;
-                       }}),
+      : main(desktop,
+             {programFolder, "", [](const std::string& where, const std::string& name) { return where + "/" + name; }}),
         settings(desktop, main, applicationsFolder) {
     main.fmSettings = &settings;
     main.SG.SetClientWidth(kGridClientWidth);

@@ -18,87 +18,87 @@ using test::ProgramFolder;
 
 class SettingsDialog : public ::testing::Test {
  protected:
-  SettingsDialog() { run->Start(); }
+  SettingsDialog() { run_->Start(); }
 
-  ProgramFolder folder;
-  std::unique_ptr<test::ProgramRun> run = folder.Run();
-  TfmSettings& dialog = run->settings;
-  TfmMain& main = run->main;
-  test::FakeDesktop& desktop = run->desktop;
+  ProgramFolder folder_;
+  std::unique_ptr<test::ProgramRun> run_ = folder_.Run();
+  TfmSettings& dialog_ = run_->settings;
+  TfmMain& main_ = run_->main;
+  test::FakeDesktop& desktop_ = run_->desktop;
 };
 
 TEST_F(SettingsDialog, SynchronizeBoxSteersColumnOne) {
-  main.SG.SetColWidth(kColCue, 100);
-  dialog.chbSynhronize.SetChecked(false);
-  EXPECT_FALSE(main.SyncColumns);
-  EXPECT_EQ(main.SG.ColWidth(kColCue), 100) << "unchecking changes no width";
-  main.FormResize();
-  EXPECT_EQ(main.SG.ColWidth(kColCue), 100);
-  dialog.chbSynhronize.SetChecked(true);
-  EXPECT_TRUE(main.SyncColumns);
-  EXPECT_EQ(main.SG.ColWidth(kColCue), test::kGridClientWidth - 335) << "column 1 fills the grid at once";
+  main_.SG.SetColWidth(kColCue, 100);
+  dialog_.chbSynhronize.SetChecked(false);
+  EXPECT_FALSE(main_.SyncColumns);
+  EXPECT_EQ(main_.SG.ColWidth(kColCue), 100) << "unchecking changes no width";
+  main_.FormResize();
+  EXPECT_EQ(main_.SG.ColWidth(kColCue), 100);
+  dialog_.chbSynhronize.SetChecked(true);
+  EXPECT_TRUE(main_.SyncColumns);
+  EXPECT_EQ(main_.SG.ColWidth(kColCue), test::kGridClientWidth - 335) << "column 1 fills the grid at once";
 }
 
 // The dialog is open (F2): the user picks the user folder and a report
 // folder and closes it. The batch run reads the controls, so the next batch
 // sees the change; the file changes only at exit.
 TEST_F(SettingsDialog, ChangesTakeEffectAtOnceAndReachTheFileAtExit) {
-  std::string reports = folder.dir.MakeDir("all reports");
-  desktop.folderAnswers = {std::nullopt, reports};
-  desktop.onShowModal = [&](ModalWindow window) {
-    EXPECT_EQ(window, ModalWindow::Settings);
-    dialog.Window.SetVisible(true);
-    dialog.rgPlaceLog.SetItemIndex(1);
-    dialog.LogDirNameButtonClick();  // cancelled
-    EXPECT_EQ(dialog.LogDirName.Text(), folder.program);
-    dialog.LogDirNameButtonClick();
-    dialog.chbSound.SetChecked(false);
-    dialog.btCloseClick();
-    EXPECT_FALSE(dialog.Window.Visible());
-    return ModalResult::Cancel;
+  std::string reports = folder_.dir.MakeDir("all reports");
+  desktop_.folderAnswers = {std::nullopt, reports};
+  desktop_.onShowModal = [&](ModalWindow window) {
+    EXPECT_EQ(window, ModalWindow::kSettings);
+    dialog_.window.SetVisible(true);
+    dialog_.rgPlaceLog.SetItemIndex(1);
+    dialog_.LogDirNameButtonClick();  // cancelled
+    EXPECT_EQ(dialog_.LogDirName.Text(), folder_.program);
+    dialog_.LogDirNameButtonClick();
+    dialog_.chbSound.SetChecked(false);
+    dialog_.btCloseClick();
+    EXPECT_FALSE(dialog_.window.Visible());
+    return ModalResult::kCancel;
   };
-  main.FormKeyDown(kKeyF2, false);
-  ASSERT_EQ(desktop.modalShown.size(), 1u);
-  EXPECT_EQ(desktop.folderStarts, (std::vector<std::string>{folder.program, folder.program}));
-  EXPECT_EQ(main.fmSettings->rgPlaceLog.ItemIndex(), 1);
-  EXPECT_EQ(main.fmSettings->LogDirName.Text(), reports);
-  EXPECT_FALSE(main.fmSettings->chbSound.Checked());
-  EXPECT_FALSE(std::filesystem::exists(folder.settings));
+  main_.FormKeyDown(kKeyF2, false);
+  ASSERT_EQ(desktop_.modalShown.size(), 1u);
+  EXPECT_EQ(desktop_.folderStarts, (std::vector<std::string>{folder_.program, folder_.program}));
+  EXPECT_EQ(main_.fmSettings->rgPlaceLog.ItemIndex(), 1);
+  EXPECT_EQ(main_.fmSettings->LogDirName.Text(), reports);
+  EXPECT_FALSE(main_.fmSettings->chbSound.Checked());
+  EXPECT_FALSE(std::filesystem::exists(folder_.settings));
 
-  run->Exit();
-  IniFile ini(folder.settings);
+  run_->Exit();
+  IniFile ini(folder_.settings);
   EXPECT_EQ(ini.ReadInteger("ProcessSettings", "LogMode", -9), 1);
   EXPECT_EQ(ini.ReadString("ProcessSettings", "DirForLog", ""), reports);
   EXPECT_FALSE(ini.ReadBool("ProcessSettings", "EnableSound", true));
 }
 
 TEST_F(SettingsDialog, NotShownDuringABatch) {
-  main.BatchRunning = true;
-  main.FormKeyDown(kKeyF2, false);
-  main.btSettingsClick();
-  EXPECT_TRUE(desktop.modalShown.empty());
+  main_.BatchRunning = true;
+  main_.FormKeyDown(kKeyF2, false);
+  main_.btSettingsClick();
+  EXPECT_TRUE(desktop_.modalShown.empty());
 }
 
 TEST_F(SettingsDialog, AddTwiceGivesTheSameEntryRemoveTwiceSaysSoTwice) {
-  std::string entry = folder.applications + "/QV_KelvoTest.desktop";
-  dialog.btAddRegClick();
+  std::string entry = folder_.applications + "/QV_KelvoTest.desktop";
+  dialog_.btAddRegClick();
   std::string first = test::ReadFile(entry);
-  dialog.btAddRegClick();
+  dialog_.btAddRegClick();
   EXPECT_EQ(test::ReadFile(entry), first);
   EXPECT_NE(first.find("MimeType=inode/directory;\n"), std::string::npos);
-  dialog.btDelRegClick();
+  dialog_.btDelRegClick();
   EXPECT_FALSE(std::filesystem::exists(entry));
-  dialog.btDelRegClick();
+  dialog_.btDelRegClick();
 
   std::vector<std::string> texts;
-  for (const auto& m : desktop.messages) {
+  for (const auto& m : desktop_.messages) {
     EXPECT_EQ(m.caption, "Message");
-    EXPECT_EQ(m.icon, MessageIcon::Information);
+    EXPECT_EQ(m.icon, MessageIcon::kInformation);
     texts.push_back(m.text);
   }
   EXPECT_EQ(texts, (std::vector<std::string>{"Added to registry!", "Added to registry!", "Delete from registry!",
                                              "Delete from registry!"}));
-  EXPECT_TRUE(desktop.errors.empty());
+  EXPECT_TRUE(desktop_.errors.empty());
 }
 
 TEST(SettingsDialogEntry, WriteFailureShowsAnErrorAndNoConfirmation) {
@@ -161,11 +161,21 @@ std::map<std::string, std::string> EntryKeys(const std::string& text) {
       }
       char next = line[++i];
       switch (next) {
-        case 's': value += ' '; break;
-        case 'n': value += '\n'; break;
-        case 't': value += '\t'; break;
-        case 'r': value += '\r'; break;
-        case '\\': value += '\\'; break;
+        case 's':
+          value += ' ';
+          break;
+        case 'n':
+          value += '\n';
+          break;
+        case 't':
+          value += '\t';
+          break;
+        case 'r':
+          value += '\r';
+          break;
+        case '\\':
+          value += '\\';
+          break;
         default:  // left for the quoting rules
           value += '\\';
           value += next;

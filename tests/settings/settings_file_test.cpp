@@ -47,26 +47,34 @@ TEST(SettingsFile, LoadsAndSavesEveryKey) {
   const FileCase cases[] = {
       {"no file", nullptr, {}, {"Height=420", "Width=550", "GridHeight=171", "CUEPathColWidht=222", "LogMode=0"}},
       {"height below the minimum", "[MainForm]\nHeight=100\nWidth=300\n", {}, {"Height=420", "Width=550"}},
-      {"hexadecimal height", "[MainForm]\nHeight=0x1F4\nWidth=700\n", {.height = 500, .width = 700},
+      {"hexadecimal height",
+       "[MainForm]\nHeight=0x1F4\nWidth=700\n",
+       {.height = 500, .width = 700},
        {"Height=500", "Width=700"}},
       {"grid height", "[MainForm]\nGridHeight=250\n", {.gridHeight = 250}, {"GridHeight=250"}},
       {"grid height below the minimum", "[MainForm]\nGridHeight=20\n", {.gridHeight = 170}, {"GridHeight=170"}},
       {"log mode 5 selects the second item", "[ProcessSettings]\nLogMode=5\n", {.placeLog = 1}, {"LogMode=1"}},
       {"log mode -3 selects none", "[ProcessSettings]\nLogMode=-3\n", {.placeLog = -1}, {"LogMode=-1"}},
-      {"columns not synchronised", "[MainForm]\nGridSynhronize=0\nCUEPathColWidht=123\n",
-       {.sync = false, .cueWidth = 64}, {"GridSynhronize=0", "CUEPathColWidht=123"}},
+      {"columns not synchronised",
+       "[MainForm]\nGridSynhronize=0\nCUEPathColWidht=123\n",
+       {.sync = false, .cueWidth = 64},
+       {"GridSynhronize=0", "CUEPathColWidht=123"}},
       {"stored column width", "[MainForm]\nCUEPathColWidht=300\n", {.cueWidth = 300}, {"CUEPathColWidht=222"}},
       {"panel visible 2", "[MainForm]\nPanelVisible=2\n", {.panel = true}, {"PanelVisible=1"}},
       {"panel visible yes", "[MainForm]\nPanelVisible=yes\n", {}, {"PanelVisible=0"}},
       {"low priority set by hand", "[ProcessSettings]\nIdleMode=1\n", {.idle = true}, {"IdleMode=1"}},
-      {"sound off and a report folder", "[ProcessSettings]\nEnableSound=0\nLogMode=1\nDirForLog=/reports/my albums\n",
+      {"sound off and a report folder",
+       "[ProcessSettings]\nEnableSound=0\nLogMode=1\nDirForLog=/reports/my albums\n",
        {.sound = false, .placeLog = 1, .dirForLog = "/reports/my albums"},
        {"EnableSound=0", "LogMode=1", "DirForLog=/reports/my albums"}},
       {"comments, unknown keys, any letter case",
-       "; written by hand\n[mainform]\nColour=blue\nheight=480\n\n[Extra]\nfoo=bar\n", {.height = 480},
+       "; written by hand\n[mainform]\nColour=blue\nheight=480\n\n[Extra]\nfoo=bar\n",
+       {.height = 480},
        {"; written by hand", "[mainform]", "Colour=blue", "Height=480", "[Extra]", "foo=bar"}},
-      {"values that are no integers", "[MainForm]\nHeight=tall\nGridSynhronize=maybe\n[ProcessSettings]\nLogMode=\n",
-       {}, {"Height=420", "GridSynhronize=1", "LogMode=0"}},
+      {"values that are no integers",
+       "[MainForm]\nHeight=tall\nGridSynhronize=maybe\n[ProcessSettings]\nLogMode=\n",
+       {},
+       {"Height=420", "GridSynhronize=1", "LogMode=0"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -75,8 +83,8 @@ TEST(SettingsFile, LoadsAndSavesEveryKey) {
     auto run = folder.Run();
     run->Start();
     const Loaded& e = c.loaded;
-    EXPECT_EQ(run->main.Window.Height(), e.height);
-    EXPECT_EQ(run->main.Window.Width(), e.width);
+    EXPECT_EQ(run->main.window.Height(), e.height);
+    EXPECT_EQ(run->main.window.Width(), e.width);
     EXPECT_EQ(run->main.Panel2.Height(), e.gridHeight);
     EXPECT_EQ(run->main.SyncColumns, e.sync);
     EXPECT_EQ(run->settings.chbSynhronize.Checked(), e.sync);
@@ -128,20 +136,20 @@ TEST(SettingsFile, LastDirBecomesTheFolderDialogsStartOnlyWhenItExists) {
     auto run = folder.Run();
     run->Start();
     EXPECT_EQ(run->main.LastDir, stored);
-    EXPECT_EQ(run->main.SDStartFolder, stored == music ? music : "");
+    EXPECT_EQ(run->main.sdStartFolder, stored == music ? music : "");
     run->main.LastDir = stored + "/next";
     run->Exit();
     EXPECT_EQ(IniFile(folder.settings).ReadString("ProcessSettings", "LastDir", ""), stored + "/next");
   }
 }
 
-// Exits as the program does: each window's handler runs guarded, and what it
-// raises is shown in an error box. Returns the texts shown.
+// Exits as the program does: each window's handler runs through
+// RunReportingExceptions, and what it raises is shown in an error box. Returns the texts shown.
 std::vector<std::string> ExitShowingErrors(test::ProgramRun& run) {
   std::vector<std::string> shown;
   SetUnhandledExceptionReporter([&](const std::string& text) { shown.push_back(text); });
-  RunGuarded([&] { run.main.FormDestroy(); });
-  RunGuarded([&] { run.settings.FormDestroy(); });
+  RunReportingExceptions([&] { run.main.FormDestroy(); });
+  RunReportingExceptions([&] { run.settings.FormDestroy(); });
   SetUnhandledExceptionReporter(nullptr);
   return shown;
 }
@@ -152,7 +160,7 @@ TEST(SettingsFile, UnwritableFolderRaisesUnableToWriteAndTheExitGoesOn) {
   for (const std::string& program : {file, dir / "missing"}) {
     test::ProgramRun run(program, dir / "apps");
     run.Start();  // defaults, no message about the file
-    EXPECT_EQ(run.main.Window.Height(), 420);
+    EXPECT_EQ(run.main.window.Height(), 420);
     std::string expected = "Unable to write to " + program + "/Settings.ini";
     EXPECT_EQ(ExitShowingErrors(run), (std::vector<std::string>{expected, expected})) << program;
   }
@@ -193,7 +201,7 @@ TEST(SettingsFile, ReadOnlySettingsFileIsKeptAndRaisesUnableToWrite) {
     if (c.dropRights) unprivileged.emplace({CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH});
     auto run = folder.Run();
     run->Start();
-    EXPECT_EQ(run->main.Window.Height(), 500);
+    EXPECT_EQ(run->main.window.Height(), 500);
     run->main.SG.SetColWidth(kColCue, 222);  // a change that would be saved
 
     std::string expected = "Unable to write to " + folder.settings;

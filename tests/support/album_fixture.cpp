@@ -4,8 +4,8 @@
 
 #include "support/ape_fixture.h"
 #include "support/cd_album.h"
-#include "support/pcm_fixture.h"
 #include "support/codec_fixture.h"
+#include "support/pcm_fixture.h"
 
 namespace kelvo::test {
 
@@ -15,11 +15,15 @@ namespace {
 
 const char* Extension(ImageKind kind) {
   switch (kind) {
-    case ImageKind::Wav: return ".wav";
-    case ImageKind::Flac: return ".flac";
-    case ImageKind::WavPack:
-    case ImageKind::WavPackHybrid: return ".wv";
-    case ImageKind::Ape: return ".ape";
+    case ImageKind::kWav:
+      return ".wav";
+    case ImageKind::kFlac:
+      return ".flac";
+    case ImageKind::kWavPack:
+    case ImageKind::kWavPackHybrid:
+      return ".wv";
+    case ImageKind::kApe:
+      return ".ape";
   }
   return "";
 }
@@ -30,22 +34,31 @@ void Encode(ImageKind kind, const std::string& pcm, const std::string& wav, cons
   TempDir scratch;
   std::string made;
   switch (kind) {
-    case ImageKind::Wav: made = scratch.Write("image", wav); break;
-    case ImageKind::Flac: made = MakeFlac(scratch, "image.flac", wav); break;
-    case ImageKind::WavPack: made = MakeWavpack(scratch, "image.wv", wav); break;
-    case ImageKind::WavPackHybrid: made = MakeWavpack(scratch, "image.wv", wav, {"-b3", "-c"}); break;
-    case ImageKind::Ape: made = EncodeApe(scratch, "image.ape", PcmFormat{}, pcm); break;
+    case ImageKind::kWav:
+      made = scratch.Write("image", wav);
+      break;
+    case ImageKind::kFlac:
+      made = MakeFlac(scratch, "image.flac", wav);
+      break;
+    case ImageKind::kWavPack:
+      made = MakeWavpack(scratch, "image.wv", wav);
+      break;
+    case ImageKind::kWavPackHybrid:
+      made = MakeWavpack(scratch, "image.wv", wav, {"-b3", "-c"});
+      break;
+    case ImageKind::kApe:
+      made = EncodeApe(scratch, "image.ape", PcmFormat{}, pcm);
+      break;
   }
   fs::rename(made, image);
-  if (kind == ImageKind::WavPackHybrid) fs::rename(made + "c", image + "c");
+  if (kind == ImageKind::kWavPackHybrid) fs::rename(made + "c", image + "c");
 }
 
 }  // namespace
 
 std::string BuiltArcue() { return std::string(KELVO_BIN_DIR) + "/arcue"; }
 
-AlbumFiles MakeAlbum(const TempDir& music, const std::string& folder, ImageKind kind, uint32_t sectors,
-                     uint32_t seed) {
+AlbumFiles MakeAlbum(const TempDir& music, const std::string& folder, ImageKind kind, uint32_t sectors, uint32_t seed) {
   std::string pcm = CdPcm(sectors, seed);
   std::string wav = WavFile(PcmFormat{}, pcm);
   std::vector<uint32_t> starts{0, sectors / 3};

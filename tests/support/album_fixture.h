@@ -13,7 +13,7 @@
 
 namespace kelvo::test {
 
-enum class ImageKind { Wav, Flac, WavPack, WavPackHybrid, Ape };
+enum class ImageKind { kWav, kFlac, kWavPack, kWavPackHybrid, kApe };
 
 struct AlbumFiles {
   std::string sheet;
@@ -24,8 +24,7 @@ struct AlbumFiles {
 // Writes music/folder/<folder>.<ext> and music/folder/<folder>.cue. The
 // length in sectors sets the disc's identity: give every album of one test
 // its own. Throws when an encoder fails.
-AlbumFiles MakeAlbum(const TempDir& music, const std::string& folder, ImageKind kind, uint32_t sectors,
-                     uint32_t seed);
+AlbumFiles MakeAlbum(const TempDir& music, const std::string& folder, ImageKind kind, uint32_t sectors, uint32_t seed);
 
 // An album kept as one file per track: music/<folder>/NN.<ext> for each
 // kind in tracks (track n of the kind tracks[n - 1], each `sectors` long)

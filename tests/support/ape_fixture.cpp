@@ -32,12 +32,12 @@ std::string EncodeApe(const TempDir& dir, const std::string& name, const PcmForm
   return path;
 }
 
-std::string FfmpegDecode(const TempDir& dir, const std::string& ape_path, int bits) {
+std::string FfmpegDecode(const TempDir& dir, const std::string& apePath, int bits) {
   std::string format = bits == 8 ? "u8" : bits == 16 ? "s16le" : "s24le";
-  std::string raw = ape_path + ".ffmpeg.raw";
+  std::string raw = apePath + ".ffmpeg.raw";
   std::string log = dir / "ffmpeg.log";
-  int status = RunQuiet({"ffmpeg", "-nostdin", "-v", "error", "-y", "-i", ape_path, "-f", format, raw}, log);
-  if (status != 0) throw std::runtime_error("ffmpeg could not decode " + ape_path + ": " + ReadFile(log));
+  int status = RunQuiet({"ffmpeg", "-nostdin", "-v", "error", "-y", "-i", apePath, "-f", format, raw}, log);
+  if (status != 0) throw std::runtime_error("ffmpeg could not decode " + apePath + ": " + ReadFile(log));
   return ReadFile(raw);
 }
 

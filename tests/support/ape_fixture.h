@@ -43,6 +43,6 @@ std::string EncodeApe(const TempDir& dir, const std::string& name, const PcmForm
                       int level = 2000);
 
 // FFmpeg's decode of the file as raw PCM of the given width (8, 16, 24).
-std::string FfmpegDecode(const TempDir& dir, const std::string& ape_path, int bits);
+std::string FfmpegDecode(const TempDir& dir, const std::string& apePath, int bits);
 
 }  // namespace kelvo::test

@@ -1,10 +1,9 @@
 #include "support/database_response.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <fcntl.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -23,7 +22,7 @@ namespace {
 std::string ArcueJson(const std::string& arcuePath, const std::string& sheetPath) {
   TempDir scratch;
   std::string out = scratch / "out.json";
-  std::string cache = "KELVO_AR_CACHE=" + scratch.path();
+  std::string cache = "KELVO_AR_CACHE=" + scratch.Path();
   std::vector<std::string> env = {"KELVO_AR_OFFLINE=1", cache, "PATH=/usr/bin:/bin"};
   std::vector<char*> envp;
   for (auto& e : env) envp.push_back(e.data());

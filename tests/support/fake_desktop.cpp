@@ -13,12 +13,12 @@ std::optional<std::string> Next(std::deque<std::optional<std::string>>& answers)
 
 }  // namespace
 
-void FakeDesktop::ShowMessage(const std::string& text) { messages.push_back({text, "", MessageIcon::None}); }
+void FakeDesktop::ShowMessage(const std::string& text) { messages.push_back({text, "", MessageIcon::kNone}); }
 
 ModalResult FakeDesktop::MessageBox(const std::string& text, const std::string& caption, MessageIcon icon,
                                     MessageButtons /*buttons*/) {
   messages.push_back({text, caption, icon});
-  if (messageAnswers.empty()) return ModalResult::Ok;
+  if (messageAnswers.empty()) return ModalResult::kOk;
   ModalResult answer = messageAnswers.front();
   messageAnswers.pop_front();
   return answer;
@@ -41,7 +41,7 @@ void FakeDesktop::CloseMainWindow() {
 
 ModalResult FakeDesktop::ShowModal(ModalWindow window) {
   modalShown.push_back(window);
-  return onShowModal ? onShowModal(window) : ModalResult::Cancel;
+  return onShowModal ? onShowModal(window) : ModalResult::kCancel;
 }
 
 }  // namespace kelvo::test

@@ -17,7 +17,7 @@ class FakeDesktop : public Desktop {
   struct Message {
     std::string text;
     std::string caption;  // "" for a plain message box
-    MessageIcon icon = MessageIcon::None;
+    MessageIcon icon = MessageIcon::kNone;
   };
 
   // What was shown and done, in order.
@@ -43,7 +43,7 @@ class FakeDesktop : public Desktop {
   std::vector<OpenFileRequest> fileRequests;
   std::vector<std::string> folderStarts;
 
-  CursorShape Cursor() const { return cursors.empty() ? CursorShape::Default : cursors.back(); }
+  CursorShape Cursor() const { return cursors.empty() ? CursorShape::kDefault : cursors.back(); }
 
   void ShowMessage(const std::string& text) override;
   ModalResult MessageBox(const std::string& text, const std::string& caption, MessageIcon icon,

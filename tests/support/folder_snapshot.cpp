@@ -38,11 +38,16 @@ FolderSnapshot SnapshotOf(const std::string& folder) {
 
 const char* TrapName(Trap trap) {
   switch (trap) {
-    case Trap::kSymlink: return "symbolic link";
-    case Trap::kDanglingSymlink: return "dangling symbolic link";
-    case Trap::kHardLink: return "hard link";
-    case Trap::kFifo: return "FIFO";
-    case Trap::kFolder: return "folder";
+    case Trap::kSymlink:
+      return "symbolic link";
+    case Trap::kDanglingSymlink:
+      return "dangling symbolic link";
+    case Trap::kHardLink:
+      return "hard link";
+    case Trap::kFifo:
+      return "FIFO";
+    case Trap::kFolder:
+      return "folder";
   }
   return "?";
 }
@@ -50,11 +55,21 @@ const char* TrapName(Trap trap) {
 void PlaceTrap(Trap trap, const std::string& path, const std::string& target) {
   bool made = false;
   switch (trap) {
-    case Trap::kSymlink: made = ::symlink(target.c_str(), path.c_str()) == 0; break;
-    case Trap::kDanglingSymlink: made = ::symlink((target + ".missing").c_str(), path.c_str()) == 0; break;
-    case Trap::kHardLink: made = ::link(target.c_str(), path.c_str()) == 0; break;
-    case Trap::kFifo: made = ::mkfifo(path.c_str(), 0644) == 0; break;
-    case Trap::kFolder: made = ::mkdir(path.c_str(), 0755) == 0; break;
+    case Trap::kSymlink:
+      made = ::symlink(target.c_str(), path.c_str()) == 0;
+      break;
+    case Trap::kDanglingSymlink:
+      made = ::symlink((target + ".missing").c_str(), path.c_str()) == 0;
+      break;
+    case Trap::kHardLink:
+      made = ::link(target.c_str(), path.c_str()) == 0;
+      break;
+    case Trap::kFifo:
+      made = ::mkfifo(path.c_str(), 0644) == 0;
+      break;
+    case Trap::kFolder:
+      made = ::mkdir(path.c_str(), 0755) == 0;
+      break;
   }
   if (!made) throw std::runtime_error("cannot place a " + std::string(TrapName(trap)) + " at " + path);
 }

@@ -51,16 +51,16 @@ LoopbackServer::~LoopbackServer() {
   ::close(listener_);
 }
 
-std::string LoopbackServer::url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string LoopbackServer::Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
 void LoopbackServer::Set(const std::string& path, Reply reply) {
   std::lock_guard lock(mutex_);
   replies_[path] = std::move(reply);
 }
 
-std::string LoopbackServer::last_user_agent() const {
+std::string LoopbackServer::LastUserAgent() const {
   std::lock_guard lock(mutex_);
-  return user_agent_;
+  return userAgent_;
 }
 
 void LoopbackServer::Serve() {
@@ -82,12 +82,12 @@ void LoopbackServer::Answer(int client) {
     request.append(buffer, static_cast<size_t>(n));
   }
   ++requests_;
-  size_t path_start = request.find(' ') + 1;
-  std::string path = request.substr(path_start, request.find(' ', path_start) - path_start);
+  size_t pathStart = request.find(' ') + 1;
+  std::string path = request.substr(pathStart, request.find(' ', pathStart) - pathStart);
   Reply reply{404, "not here", "", false};
   {
     std::lock_guard lock(mutex_);
-    user_agent_ = HeaderValue(request, "User-Agent");
+    userAgent_ = HeaderValue(request, "User-Agent");
     if (auto it = replies_.find(path); it != replies_.end()) reply = it->second;
   }
   if (reply.hang) {
@@ -96,8 +96,8 @@ void LoopbackServer::Answer(int client) {
     }
     return;
   }
-  std::string answer = "HTTP/1.1 " + std::to_string(reply.status) + " Test\r\nContent-Length: " +
-                       std::to_string(reply.body.size()) + "\r\nConnection: close\r\n";
+  std::string answer = "HTTP/1.1 " + std::to_string(reply.status) +
+                       " Test\r\nContent-Length: " + std::to_string(reply.body.size()) + "\r\nConnection: close\r\n";
   if (!reply.location.empty()) answer += "Location: " + reply.location + "\r\n";
   answer += "\r\n" + reply.body;
   for (size_t sent = 0; sent < answer.size();) {

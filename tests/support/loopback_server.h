@@ -25,10 +25,10 @@ class LoopbackServer {
   LoopbackServer& operator=(const LoopbackServer&) = delete;
 
   // "http://127.0.0.1:PORT"
-  std::string url() const;
+  std::string Url() const;
   void Set(const std::string& path, Reply reply);
-  int requests() const { return requests_; }
-  std::string last_user_agent() const;
+  int Requests() const { return requests_; }
+  std::string LastUserAgent() const;
 
  private:
   void Serve();
@@ -40,7 +40,7 @@ class LoopbackServer {
   std::atomic<int> requests_{0};
   mutable std::mutex mutex_;
   std::map<std::string, Reply> replies_;
-  std::string user_agent_;
+  std::string userAgent_;
   std::thread thread_;
 };
 

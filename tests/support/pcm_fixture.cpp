@@ -16,8 +16,10 @@ void PutSample(std::string& out, int bits, double value) {
   int64_t max = (int64_t{1} << (bits - 1)) - 1;
   int64_t level = std::llround(value * static_cast<double>(max));
   level = std::clamp(level, -max - 1, max);
-  if (bits == 8) PutLe(out, static_cast<uint64_t>(level + 128), 1);
-  else PutLe(out, static_cast<uint64_t>(level), bits / 8);
+  if (bits == 8)
+    PutLe(out, static_cast<uint64_t>(level + 128), 1);
+  else
+    PutLe(out, static_cast<uint64_t>(level), bits / 8);
 }
 
 }  // namespace
@@ -27,7 +29,7 @@ std::string SynthesisePcm(const PcmFormat& format, int64_t blocks, Signal signal
   pcm.reserve(static_cast<size_t>(blocks * format.BlockAlign()));
   uint32_t noise = seed;
   for (int64_t i = 0; i < blocks; ++i) {
-    double t = static_cast<double>(i) / format.sample_rate;
+    double t = static_cast<double>(i) / format.sampleRate;
     for (int ch = 0; ch < format.channels; ++ch) {
       double value = 0;
       if (signal != Signal::kSilence) {
@@ -35,7 +37,7 @@ std::string SynthesisePcm(const PcmFormat& format, int64_t blocks, Signal signal
         double hiss = (static_cast<double>(noise >> 8) / (1 << 24) - 0.5) * 0.1;
         value = 0.6 * std::sin(2 * std::numbers::pi * (220.0 + 110.0 * ch) * t) + hiss;
         // A burst of full-scale square wave every second.
-        if (signal == Signal::kMusic && i % format.sample_rate < 200) value = (i / 7 + ch) % 2 ? 1.0 : -1.0;
+        if (signal == Signal::kMusic && i % format.sampleRate < 200) value = (i / 7 + ch) % 2 ? 1.0 : -1.0;
       }
       PutSample(pcm, format.bits, value);
     }
@@ -57,8 +59,8 @@ std::string WavFile(const PcmFormat& format, const std::string& pcm) {
   PutLe(wav, 16, 4);
   PutLe(wav, 1, 2);  // integer PCM
   PutLe(wav, static_cast<uint64_t>(format.channels), 2);
-  PutLe(wav, static_cast<uint64_t>(format.sample_rate), 4);
-  PutLe(wav, static_cast<uint64_t>(format.sample_rate * format.BlockAlign()), 4);
+  PutLe(wav, static_cast<uint64_t>(format.sampleRate), 4);
+  PutLe(wav, static_cast<uint64_t>(format.sampleRate * format.BlockAlign()), 4);
   PutLe(wav, static_cast<uint64_t>(format.BlockAlign()), 2);
   PutLe(wav, static_cast<uint64_t>(format.bits), 2);
   wav += "data";

@@ -10,7 +10,7 @@ namespace kelvo::test {
 struct PcmFormat {
   int bits = 16;  // 8 (unsigned), 16, 24 or 32 (signed)
   int channels = 2;
-  int sample_rate = 44100;
+  int sampleRate = 44100;
 
   int BlockAlign() const { return channels * bits / 8; }
 };
@@ -23,8 +23,7 @@ enum class Signal {
 
 // `blocks` sample frames of interleaved little-endian PCM; the same seed
 // gives the same bytes.
-std::string SynthesisePcm(const PcmFormat& format, int64_t blocks, Signal signal = Signal::kMusic,
-                          uint32_t seed = 1);
+std::string SynthesisePcm(const PcmFormat& format, int64_t blocks, Signal signal = Signal::kMusic, uint32_t seed = 1);
 
 // "" when the two are the same; else their sizes and the first byte where
 // they differ, for a failure message.

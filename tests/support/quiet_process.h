@@ -11,8 +11,8 @@ namespace kelvo::test {
 std::string FindInPath(const std::string& name);
 
 // Runs argv[0] (looked up in PATH) with stdin from /dev/null and stdout and
-// stderr into output_path; the exit status, or -1 when it could not be run or
+// stderr into outputPath; the exit status, or -1 when it could not be run or
 // did not exit normally.
-int RunQuiet(const std::vector<std::string>& argv, const std::string& output_path);
+int RunQuiet(const std::vector<std::string>& argv, const std::string& outputPath);
 
 }  // namespace kelvo::test

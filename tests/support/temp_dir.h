@@ -13,7 +13,7 @@ class TempDir {
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
 
-  const std::string& path() const { return path_; }
+  const std::string& Path() const { return path_; }
   // The path of a name inside the folder.
   std::string operator/(std::string_view name) const;
   // Writes a file (creating its folders) and returns its path.

@@ -55,8 +55,8 @@ std::string ExtensibleWavFile(const PcmFormat& format, const std::string& pcm, i
   PutLe(wav, 40, 4);
   PutLe(wav, 0xFFFE, 2);
   PutLe(wav, static_cast<uint64_t>(format.channels), 2);
-  PutLe(wav, static_cast<uint64_t>(format.sample_rate), 4);
-  PutLe(wav, static_cast<uint64_t>(format.sample_rate * blockAlign), 4);
+  PutLe(wav, static_cast<uint64_t>(format.sampleRate), 4);
+  PutLe(wav, static_cast<uint64_t>(format.sampleRate * blockAlign), 4);
   PutLe(wav, static_cast<uint64_t>(blockAlign), 2);
   PutLe(wav, static_cast<uint64_t>(format.bits), 2);
   PutLe(wav, 22, 2);

@@ -1,13 +1,13 @@
 // The tones when a batch is done: the samples, and the quiet failure without
 // a sound device.
+#include "system/alsa_tone.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-
-#include "system/alsa_tone.h"
 
 namespace kelvo {
 namespace {

@@ -1,5 +1,7 @@
 // The countdown dialog and the shutdown offer at the end of a batch, with
 // the test playing the view: it ticks the timer and presses the buttons.
+#include "system/shutdown_dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "support/fake_desktop.h"
-#include "system/shutdown_dialog.h"
 #include "system/shutdown_offer.h"
 
 namespace kelvo {
@@ -63,7 +64,7 @@ TEST(ShutDownDialog, CountdownRunsOutIntoOkAtTheSixtyFirstTick) {
 
   run.Tick();
   EXPECT_FALSE(run.Open());
-  EXPECT_EQ(dialog.Result(), ModalResult::Ok);
+  EXPECT_EQ(dialog.Result(), ModalResult::kOk);
   EXPECT_EQ(dialog.btOK.Caption(), "OK (0)");  // set as the dialog closes
   EXPECT_FALSE(dialog.Timer.Enabled());
   run.Tick();  // a stray tick after the end changes nothing
@@ -79,9 +80,9 @@ struct Ending {
 
 TEST(ShutDownDialog, ButtonsAndCloseButtonEndTheCount) {
   const Ending endings[] = {
-      {"OK", [](TfmShutDown& d) { d.btOKClick(); }, ModalResult::Ok},
-      {"Cancel", [](TfmShutDown& d) { d.btCancelClick(); }, ModalResult::Cancel},
-      {"close button", [](TfmShutDown& d) { d.FormClose(); }, ModalResult::Cancel},
+      {"OK", [](TfmShutDown& d) { d.btOKClick(); }, ModalResult::kOk},
+      {"Cancel", [](TfmShutDown& d) { d.btCancelClick(); }, ModalResult::kCancel},
+      {"close button", [](TfmShutDown& d) { d.FormClose(); }, ModalResult::kCancel},
   };
   for (const Ending& ending : endings) {
     SCOPED_TRACE(ending.name);
@@ -109,7 +110,7 @@ TEST(ShutDownDialog, NextShowingKeepsTheOldCaptionUntilItsFirstTick) {
   }
   Arm(dialog);
   ModalRun second(dialog);
-  EXPECT_EQ(dialog.Result(), ModalResult::None);
+  EXPECT_EQ(dialog.Result(), ModalResult::kNone);
   EXPECT_EQ(dialog.btOK.Caption(), "OK (56)");
   second.Tick();
   EXPECT_EQ(dialog.btOK.Caption(), "OK (60)");
@@ -118,12 +119,12 @@ TEST(ShutDownDialog, NextShowingKeepsTheOldCaptionUntilItsFirstTick) {
 // The desktop shows the dialog through this stand-in for the view.
 void PlayTheView(test::FakeDesktop& desktop, TfmShutDown& dialog, std::function<void(ModalRun&)> user) {
   desktop.onShowModal = [&dialog, user](ModalWindow window) {
-    EXPECT_EQ(window, ModalWindow::ShutDown);
+    EXPECT_EQ(window, ModalWindow::kShutDown);
     EXPECT_EQ(dialog.SecondsLeft, 60);
     EXPECT_TRUE(dialog.Timer.Enabled());
     ModalRun run(dialog);
     user(run);
-    return run.Open() ? ModalResult::None : dialog.Result();
+    return run.Open() ? ModalResult::kNone : dialog.Result();
   };
 }
 
@@ -136,8 +137,17 @@ struct Offer {
 TEST(ShutdownOffer, OkOrTheCountRunningOutAccepts) {
   const Offer offers[] = {
       {"OK", [](TfmShutDown& d, ModalRun&) { d.btOKClick(); }, true},
-      {"count runs out", [](TfmShutDown&, ModalRun& run) { while (run.Open()) run.Tick(); }, true},
-      {"Cancel", [](TfmShutDown& d, ModalRun& run) { run.Tick(); d.btCancelClick(); }, false},
+      {"count runs out",
+       [](TfmShutDown&, ModalRun& run) {
+         while (run.Open()) run.Tick();
+       },
+       true},
+      {"Cancel",
+       [](TfmShutDown& d, ModalRun& run) {
+         run.Tick();
+         d.btCancelClick();
+       },
+       false},
       {"close button", [](TfmShutDown& d, ModalRun&) { d.FormClose(); }, false},
   };
   for (const Offer& offer : offers) {
@@ -153,7 +163,7 @@ TEST(ShutdownOffer, OkOrTheCountRunningOutAccepts) {
 
 TEST(ShutdownOffer, NoViewMeansNoShutdownAndAStoppedTimer) {
   test::FakeDesktop desktop;
-  desktop.onShowModal = [](ModalWindow) { return ModalResult::None; };
+  desktop.onShowModal = [](ModalWindow) { return ModalResult::kNone; };
   TfmShutDown dialog;
   EXPECT_FALSE(OfferShutdown(dialog, desktop));
   EXPECT_FALSE(dialog.Timer.Enabled());
@@ -162,44 +172,44 @@ TEST(ShutdownOffer, NoViewMeansNoShutdownAndAStoppedTimer) {
 class ShutdownAfterBatchTest : public ::testing::Test {
  protected:
   ShutdownAfterBatchTest() {
-    box.onClick = [this] { ++boxClicks; };
-    box.SetCheckedQuietly(true);
-    desktop.onCloseMainWindow = [this] { shutdownsWhenClosing = desktop.shutdowns; };
+    box_.onClick = [this] { ++boxClicks_; };
+    box_.SetCheckedQuietly(true);
+    desktop_.onCloseMainWindow = [this] { shutdownsWhenClosing_ = desktop_.shutdowns; };
   }
-  test::FakeDesktop desktop;
-  TfmShutDown dialog;
-  CheckBox box;  // "Shutdown PC"
-  int boxClicks = 0;
-  int shutdownsWhenClosing = -1;
+  test::FakeDesktop desktop_;
+  TfmShutDown dialog_;
+  CheckBox box_;  // "Shutdown PC"
+  int boxClicks_ = 0;
+  int shutdownsWhenClosing_ = -1;
 };
 
 TEST_F(ShutdownAfterBatchTest, OkShutsDownOnceThenClosesTheWindow) {
-  PlayTheView(desktop, dialog, [this](ModalRun&) { dialog.btOKClick(); });
-  ShutdownAfterBatch(box, dialog, desktop);
-  EXPECT_EQ(desktop.shutdowns, 1);
-  EXPECT_EQ(desktop.closeRequests, 1);
-  EXPECT_EQ(shutdownsWhenClosing, 1);  // the shutdown is asked for first
-  EXPECT_TRUE(box.Checked());
+  PlayTheView(desktop_, dialog_, [this](ModalRun&) { dialog_.btOKClick(); });
+  ShutdownAfterBatch(box_, dialog_, desktop_);
+  EXPECT_EQ(desktop_.shutdowns, 1);
+  EXPECT_EQ(desktop_.closeRequests, 1);
+  EXPECT_EQ(shutdownsWhenClosing_, 1);  // the shutdown is asked for first
+  EXPECT_TRUE(box_.Checked());
 }
 
 TEST_F(ShutdownAfterBatchTest, CancelUnchecksTheBoxAndAsksForNothing) {
-  PlayTheView(desktop, dialog, [this](ModalRun& run) {
+  PlayTheView(desktop_, dialog_, [this](ModalRun& run) {
     run.Tick();
-    dialog.btCancelClick();
+    dialog_.btCancelClick();
   });
-  ShutdownAfterBatch(box, dialog, desktop);
-  EXPECT_EQ(desktop.shutdowns, 0);
-  EXPECT_EQ(desktop.closeRequests, 0);
-  EXPECT_FALSE(box.Checked());
-  EXPECT_EQ(boxClicks, 1);  // unchecked as a click would
+  ShutdownAfterBatch(box_, dialog_, desktop_);
+  EXPECT_EQ(desktop_.shutdowns, 0);
+  EXPECT_EQ(desktop_.closeRequests, 0);
+  EXPECT_FALSE(box_.Checked());
+  EXPECT_EQ(boxClicks_, 1);  // unchecked as a click would
 }
 
 TEST_F(ShutdownAfterBatchTest, UncheckedBoxShowsNoDialog) {
-  box.SetCheckedQuietly(false);
-  ShutdownAfterBatch(box, dialog, desktop);
-  EXPECT_TRUE(desktop.modalShown.empty());
-  EXPECT_EQ(desktop.shutdowns, 0);
-  EXPECT_EQ(desktop.closeRequests, 0);
+  box_.SetCheckedQuietly(false);
+  ShutdownAfterBatch(box_, dialog_, desktop_);
+  EXPECT_TRUE(desktop_.modalShown.empty());
+  EXPECT_EQ(desktop_.shutdowns, 0);
+  EXPECT_EQ(desktop_.closeRequests, 0);
 }
 
 }  // namespace

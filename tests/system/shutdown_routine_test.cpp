@@ -1,5 +1,7 @@
 // What the shutdown routine asks of the system, checked with a fake system
 // that only records the requests, and the version text it decides by.
+#include "system/shutdown_routine.h"
+
 #include <gtest/gtest.h>
 #include <sys/utsname.h>
 
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "system/os_version.h"
-#include "system/shutdown_routine.h"
 
 namespace kelvo {
 namespace {

@@ -1,23 +1,22 @@
 // The arcue program as the tester runs it: one argument, the report on
 // standard output, the exit code.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <filesystem>
 
 #include "disc_fixture.h"
 #include "hex.h"
-#include "support/loopback_server.h"
 #include "run_arcue.h"
+#include "support/loopback_server.h"
 #include "support/temp_dir.h"
 
 namespace kelvo::arcue {
 namespace {
 
+using kelvo::test::LoopbackServer;
 using test::Disc;
 using test::DiscShape;
-using kelvo::test::LoopbackServer;
 using test::RunArcue;
 using test::RunResult;
 
@@ -41,9 +40,9 @@ std::vector<std::string> Fields(const std::string& line) {
 }
 
 // The line that starts with the field, or "".
-std::string LineStarting(const std::string& out, const std::string& first_field) {
+std::string LineStarting(const std::string& out, const std::string& firstField) {
   for (const std::string& line : Lines(out)) {
-    if (line.rfind(first_field + "\t", 0) == 0) return line;
+    if (line.rfind(firstField + "\t", 0) == 0) return line;
   }
   return "";
 }
@@ -53,12 +52,14 @@ class ArcueProgram : public ::testing::Test {
   // A folder whose name has blanks, quotes, a $ and letters beyond ASCII.
   std::string Folder() const { return dir_.MakeDir("Tëst 'disc' \"1\" $HOME & more"); }
   std::map<std::string, std::string> Online() const {
-    return {{"KELVO_AR_URL", server_.url() + "/ar"}, {"KELVO_AR_CACHE", dir_ / "cache"}};
+    return {{"KELVO_AR_URL", server_.Url() + "/ar"}, {"KELVO_AR_CACHE", dir_ / "cache"}};
   }
   std::map<std::string, std::string> Offline() const {
     return {{"KELVO_AR_OFFLINE", "1"}, {"KELVO_AR_CACHE", dir_ / "cache"}};
   }
-  void Serve(const Disc& disc, const std::string& body) { server_.Set("/ar/" + disc.id().Path(), {200, body, "", false}); }
+  void Serve(const Disc& disc, const std::string& body) {
+    server_.Set("/ar/" + disc.Id().Path(), {200, body, "", false});
+  }
 
   kelvo::test::TempDir dir_;
   LoopbackServer server_;
@@ -67,52 +68,51 @@ class ArcueProgram : public ::testing::Test {
 TEST_F(ArcueProgram, AccurateDiscReportAndCache) {
   Disc disc(Folder(), DiscShape{{500, 460, 700}, 0, 0, 0}, 11);
   Serve(disc, disc.Response(true, 5) + disc.Response(false, 2));
-  RunResult run = RunArcue({disc.sheet()}, Online());
-  EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+  RunResult run = RunArcue({disc.Sheet()}, Online());
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
   std::vector<std::string> lines = Lines(run.out);
   ASSERT_GE(lines.size(), 6u) << run.out;
-  EXPECT_EQ(lines[0], "arcue " KELVO_VERSION ": " + disc.sheet());
+  EXPECT_EQ(lines[0], "arcue " KELVO_VERSION ": " + disc.Sheet());
   EXPECT_EQ(Fields(LineStarting(run.out, "Disc")),
-            (std::vector<std::string>{"Disc", "3 audio tracks", "lead-out 1660", "id1 " + Hex8(disc.id().id1),
-                                      "id2 " + Hex8(disc.id().id2), "cddb " + Hex8(disc.id().cddb)}));
-  EXPECT_EQ(LineStarting(run.out, "Database"),
-            "Database\t" + disc.id().Path() + "\tfound in the database, 2 records");
+            (std::vector<std::string>{"Disc", "3 audio tracks", "lead-out 1660", "id1 " + Hex8(disc.Id().id1),
+                                      "id2 " + Hex8(disc.Id().id2), "cddb " + Hex8(disc.Id().cddb)}));
+  EXPECT_EQ(LineStarting(run.out, "Database"), "Database\t" + disc.Id().Path() + "\tfound in the database, 2 records");
   const uint32_t starts[] = {0, 500, 960};
   const uint32_t sectors[] = {500, 460, 700};
   for (int t = 0; t < 3; ++t) {
-    const TrackSums& s = disc.expected()[static_cast<size_t>(t)];
+    const TrackSums& s = disc.Expected()[static_cast<size_t>(t)];
     EXPECT_EQ(Fields(LineStarting(run.out, "0" + std::to_string(t + 1))),
-              (std::vector<std::string>{"0" + std::to_string(t + 1), std::to_string(starts[t]), std::to_string(sectors[t]),
-                                        Hex8(s.v1), Hex8(s.v2), Hex8(s.frame450), Hex8(s.crc32),
-                                        Hex8(s.crc32_skip_zero), "accurate (v2, confidence 7 of 7)"}));
+              (std::vector<std::string>{"0" + std::to_string(t + 1), std::to_string(starts[t]),
+                                        std::to_string(sectors[t]), Hex8(s.v1), Hex8(s.v2), Hex8(s.frame450),
+                                        Hex8(s.crc32), Hex8(s.crc32SkipZero), "accurate (v2, confidence 7 of 7)"}));
   }
   EXPECT_EQ(lines.back(), "Result\tAll 3 tracks are accurate");
 
   // The second run finds the response in the cache, also offline.
-  RunResult cached = RunArcue({disc.sheet()}, {{"KELVO_AR_OFFLINE", "1"}, {"KELVO_AR_CACHE", dir_ / "cache"}});
-  EXPECT_EQ(cached.exit_code, 0) << cached.out;
+  RunResult cached = RunArcue({disc.Sheet()}, {{"KELVO_AR_OFFLINE", "1"}, {"KELVO_AR_CACHE", dir_ / "cache"}});
+  EXPECT_EQ(cached.exitCode, 0) << cached.out;
   EXPECT_NE(cached.out.find("found in the cache, 2 records"), std::string::npos);
-  EXPECT_EQ(server_.requests(), 1);
+  EXPECT_EQ(server_.Requests(), 1);
 }
 
 TEST_F(ArcueProgram, JsonReport) {
   Disc disc(Folder(), DiscShape{{300, 300}, 0, 0, 0}, 12);
   // A record of another disc in the response is not counted.
-  Record other = test::MakeRecord(disc.id().id1 + 1, disc.id().id2, disc.id().cddb,
-                                  {disc.expected()[0].v1, disc.expected()[1].v1}, 50);
+  Record other = test::MakeRecord(disc.Id().id1 + 1, disc.Id().id2, disc.Id().cddb,
+                                  {disc.Expected()[0].v1, disc.Expected()[1].v1}, 50);
   Serve(disc, disc.Response(false, 4) + test::RecordBytes(other));
-  RunResult run = RunArcue({"--json", disc.sheet()}, Online());
-  EXPECT_EQ(run.exit_code, 0) << run.out;
-  const TrackSums& s = disc.expected()[1];
+  RunResult run = RunArcue({"--json", disc.Sheet()}, Online());
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  const TrackSums& s = disc.Expected()[1];
   for (const std::string& part : std::vector<std::string>{
            "{\"sheet\": \"",
-           "\"id1\": \"" + Hex8(disc.id().id1) + "\"",
-           "\"cddb\": \"" + Hex8(disc.id().cddb) + "\"",
-           "\"database_file\": \"" + disc.id().FileName() + "\"",
+           "\"id1\": \"" + Hex8(disc.Id().id1) + "\"",
+           "\"cddb\": \"" + Hex8(disc.Id().cddb) + "\"",
+           "\"database_file\": \"" + disc.Id().FileName() + "\"",
            "\"lookup\": \"found\", \"records\": 1",
            "{\"number\": 2, \"type\": \"audio\", \"start\": 300, \"sectors\": 300, \"v1\": \"" + Hex8(s.v1) +
                "\", \"v2\": \"" + Hex8(s.v2) + "\", \"frame450\": \"00000000\", \"crc32\": \"" + Hex8(s.crc32) +
-               "\", \"crc32_skip_zero\": \"" + Hex8(s.crc32_skip_zero) +
+               "\", \"crc32_skip_zero\": \"" + Hex8(s.crc32SkipZero) +
                "\", \"status\": \"accurate\", \"matched\": \"v1\", \"confidence\": 4, \"total\": 4, \"offset\": 0}",
        }) {
     EXPECT_NE(run.out.find(part), std::string::npos) << part << "\n" << run.out;
@@ -129,10 +129,10 @@ TEST_F(ArcueProgram, JsonReport) {
 TEST_F(ArcueProgram, SkippedEndsAndAChangedTrack) {
   struct Case {
     DiscShape shape;
-    size_t first_sample;  // first file sample of track 1
+    size_t firstSample;  // first file sample of track 1
   } cases[] = {
       {DiscShape{{400, 400, 400}, 0, 0, 0}, 0},
-      {DiscShape{{900}, 0, 0, 0}, 0},          // one track: both ends skipped
+      {DiscShape{{900}, 0, 0, 0}, 0},                  // one track: both ends skipped
       {DiscShape{{400, 500}, 33, 75, 100}, 33 * 588},  // hidden audio, a PREGAP, a partial sector
   };
   uint32_t seed = 20;
@@ -140,23 +140,24 @@ TEST_F(ArcueProgram, SkippedEndsAndAChangedTrack) {
     Disc disc(dir_.MakeDir("disc" + std::to_string(seed)), c.shape, seed);
     ++seed;
     Serve(disc, disc.Response(true, 3));
-    test::Words& audio = disc.audio();
-    for (size_t i = 0; i < 2939; ++i) audio[c.first_sample + i] ^= 0x01000100;
+    test::Words& audio = disc.Audio();
+    for (size_t i = 0; i < 2939; ++i) audio[c.firstSample + i] ^= 0x01000100;
     // The last 2940 samples of the disc; those of a partial sector are
     // fewer in the file (the zeros filling it up are not).
-    size_t tail = 2940 - (c.shape.extra_samples == 0 ? 0 : 588 - c.shape.extra_samples);
+    size_t tail = 2940 - (c.shape.extraSamples == 0 ? 0 : 588 - c.shape.extraSamples);
     for (size_t i = audio.size() - tail; i < audio.size(); ++i) audio[i] ^= 0x01000100;
     disc.RewriteAudio();
-    RunResult run = RunArcue({disc.sheet()}, Online());
-    EXPECT_EQ(run.exit_code, 0) << run.out;
+    RunResult run = RunArcue({disc.Sheet()}, Online());
+    EXPECT_EQ(run.exitCode, 0) << run.out;
 
-    audio[c.first_sample + 2939] ^= 1;  // the first sample that counts
+    audio[c.firstSample + 2939] ^= 1;  // the first sample that counts
     disc.RewriteAudio();
-    run = RunArcue({disc.sheet()}, Online());
-    EXPECT_EQ(run.exit_code, 1) << run.out;
+    run = RunArcue({disc.Sheet()}, Online());
+    EXPECT_EQ(run.exitCode, 1) << run.out;
     EXPECT_NE(LineStarting(run.out, "01").find("NOT accurate (total confidence 3)"), std::string::npos) << run.out;
-    EXPECT_EQ(Lines(run.out).back(), "Result\t1 of " + std::to_string(c.shape.tracks.size()) +
-                                         (c.shape.tracks.size() == 1 ? " track is NOT accurate" : " tracks is NOT accurate"));
+    EXPECT_EQ(Lines(run.out).back(),
+              "Result\t1 of " + std::to_string(c.shape.tracks.size()) +
+                  (c.shape.tracks.size() == 1 ? " track is NOT accurate" : " tracks is NOT accurate"));
   }
 }
 
@@ -172,14 +173,14 @@ TEST_F(ArcueProgram, NotInTheDatabaseOrNotLookedUp) {
       {{{"KELVO_AR_CACHE", dir_ / "cache"}}, "Result\tNot checked: the database could not be reached", "failed"},
   };
   for (const Case& c : cases) {
-    RunResult run = RunArcue({disc.sheet()}, c.env);
-    EXPECT_EQ(run.exit_code, 2) << run.out;
+    RunResult run = RunArcue({disc.Sheet()}, c.env);
+    EXPECT_EQ(run.exitCode, 2) << run.out;
     EXPECT_EQ(Lines(run.out).back().rfind(c.result, 0), 0u) << run.out;
     EXPECT_NE(LineStarting(run.out, "01").find("\tunknown"), std::string::npos);
-    RunResult json = RunArcue({"--json", disc.sheet()}, c.env);
+    RunResult json = RunArcue({"--json", disc.Sheet()}, c.env);
     EXPECT_NE(json.out.find("\"lookup\": \"" + std::string(c.lookup) + "\""), std::string::npos) << json.out;
   }
-  EXPECT_EQ(server_.requests(), 2);  // the offline runs asked nobody
+  EXPECT_EQ(server_.Requests(), 2);  // the offline runs asked nobody
 }
 
 // Records of another layout are never counted. When the response holds no
@@ -187,18 +188,18 @@ TEST_F(ArcueProgram, NotInTheDatabaseOrNotLookedUp) {
 // with one record of this layout beside them, the disc is judged on that one.
 TEST_F(ArcueProgram, RecordsOfAnotherLayout) {
   Disc disc(Folder(), DiscShape{{300, 300}, 0, 0, 0}, 16);
-  const DiscId& id = disc.id();
-  const uint32_t v1[] = {disc.expected()[0].v1, disc.expected()[1].v1};
+  const DiscId& id = disc.Id();
+  const uint32_t v1[] = {disc.Expected()[0].v1, disc.Expected()[1].v1};
   // Each holds the disc's true checksums at a high confidence, so that
   // counting one would show.
-  const std::string other_id1 = test::RecordBytes(test::MakeRecord(id.id1 + 1, id.id2, id.cddb, {v1[0], v1[1]}, 50));
-  const std::string other_id2 = test::RecordBytes(test::MakeRecord(id.id1, id.id2 ^ 0x100, id.cddb, {v1[0], v1[1]}, 50));
-  const std::string three_tracks = test::RecordBytes(test::MakeRecord(id.id1, id.id2, id.cddb, {v1[0], v1[1], 7}, 50));
+  const std::string otherId1 = test::RecordBytes(test::MakeRecord(id.id1 + 1, id.id2, id.cddb, {v1[0], v1[1]}, 50));
+  const std::string otherId2 = test::RecordBytes(test::MakeRecord(id.id1, id.id2 ^ 0x100, id.cddb, {v1[0], v1[1]}, 50));
+  const std::string threeTracks = test::RecordBytes(test::MakeRecord(id.id1, id.id2, id.cddb, {v1[0], v1[1], 7}, 50));
   // This layout, track 2 wrong.
-  const std::string half_right = test::RecordBytes(test::MakeRecord(id.id1, id.id2, id.cddb, {v1[0], v1[1] + 1}, 3));
+  const std::string halfRight = test::RecordBytes(test::MakeRecord(id.id1, id.id2, id.cddb, {v1[0], v1[1] + 1}, 3));
   struct Case {
     std::string body;
-    int exit_code;
+    int exitCode;
     const char* database;  // the Database line's state
     const char* track1;
     const char* track2;
@@ -206,11 +207,11 @@ TEST_F(ArcueProgram, RecordsOfAnotherLayout) {
     const char* note;
     const char* json;
   } cases[] = {
-      {other_id1, 2, "not in the database", "unknown", "unknown", "The disc is not in the database",
+      {otherId1, 2, "not in the database", "unknown", "unknown", "The disc is not in the database",
        "1 database record for another track layout was not counted", "\"lookup\": \"not-found\", \"records\": 0"},
-      {other_id2 + three_tracks, 2, "not in the database", "unknown", "unknown", "The disc is not in the database",
+      {otherId2 + threeTracks, 2, "not in the database", "unknown", "unknown", "The disc is not in the database",
        "2 database records for another track layout were not counted", "\"lookup\": \"not-found\", \"records\": 0"},
-      {other_id1 + half_right + three_tracks, 1, "found in the database, 1 record", "accurate (v1, confidence 3 of 3)",
+      {otherId1 + halfRight + threeTracks, 1, "found in the database, 1 record", "accurate (v1, confidence 3 of 3)",
        "NOT accurate (total confidence 3)", "1 of 2 tracks is NOT accurate",
        "2 database records for another track layout were not counted", "\"lookup\": \"found\", \"records\": 1"},
   };
@@ -220,8 +221,8 @@ TEST_F(ArcueProgram, RecordsOfAnotherLayout) {
     Serve(disc, c.body);
     std::map<std::string, std::string> env = Online();
     env["KELVO_AR_CACHE"] = dir_ / ("cache" + std::to_string(n++));
-    RunResult run = RunArcue({disc.sheet()}, env);
-    EXPECT_EQ(run.exit_code, c.exit_code) << run.out;
+    RunResult run = RunArcue({disc.Sheet()}, env);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.out;
     EXPECT_EQ(LineStarting(run.out, "Database"), "Database\t" + id.Path() + "\t" + c.database);
     EXPECT_EQ(Fields(LineStarting(run.out, "01")).back(), c.track1) << run.out;
     EXPECT_EQ(Fields(LineStarting(run.out, "02")).back(), c.track2) << run.out;
@@ -230,24 +231,24 @@ TEST_F(ArcueProgram, RecordsOfAnotherLayout) {
 
     // The same from the cache, offline, and as JSON.
     env["KELVO_AR_OFFLINE"] = "1";
-    RunResult json = RunArcue({"--json", disc.sheet()}, env);
-    EXPECT_EQ(json.exit_code, c.exit_code) << json.out;
+    RunResult json = RunArcue({"--json", disc.Sheet()}, env);
+    EXPECT_EQ(json.exitCode, c.exitCode) << json.out;
     EXPECT_NE(json.out.find(c.json), std::string::npos) << json.out;
     EXPECT_NE(json.out.find("\"notes\": [\"" + std::string(c.note) + "\"]"), std::string::npos) << json.out;
   }
-  EXPECT_EQ(server_.requests(), 3);
+  EXPECT_EQ(server_.Requests(), 3);
 }
 
 TEST_F(ArcueProgram, DataTrackIsNotJudged) {
   std::string folder = Folder();
   Disc disc(folder, DiscShape{{300, 300}, 0, 0, 0}, 14);
-  std::string sheet = kelvo::test::ReadFile(disc.sheet()) + "  TRACK 03 MODE1/2352\r\n    INDEX 01 08:00:00\r\n";
-  dir_.Write(std::filesystem::path(disc.sheet()).lexically_relative(dir_.path()).string(), sheet);
-  RunResult run = RunArcue({disc.sheet()}, Online());
-  EXPECT_EQ(run.exit_code, 2);
+  std::string sheet = kelvo::test::ReadFile(disc.Sheet()) + "  TRACK 03 MODE1/2352\r\n    INDEX 01 08:00:00\r\n";
+  dir_.Write(std::filesystem::path(disc.Sheet()).lexically_relative(dir_.Path()).string(), sheet);
+  RunResult run = RunArcue({disc.Sheet()}, Online());
+  EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.out.find("Disc\t2 audio tracks, 1 data track"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("its identifiers need the disc's table of contents from a rip log"), std::string::npos);
-  EXPECT_EQ(server_.requests(), 0);
+  EXPECT_EQ(server_.Requests(), 0);
 }
 
 TEST_F(ArcueProgram, BadInputGetsOneClearLineAfterTheTitle) {
@@ -257,19 +258,19 @@ TEST_F(ArcueProgram, BadInputGetsOneClearLineAfterTheTitle) {
   std::string mono = wav;
   mono[22] = 1;
   dir_.Write("mono/KelvoTMP.wav", mono);
-  dir_.Write("mono/KelvoTMP.cue", kelvo::test::ReadFile(disc.sheet()));
+  dir_.Write("mono/KelvoTMP.cue", kelvo::test::ReadFile(disc.Sheet()));
   dir_.Write("short/KelvoTMP.wav", wav.substr(0, wav.size() - 10));
-  dir_.Write("short/KelvoTMP.cue", kelvo::test::ReadFile(disc.sheet()));
-  dir_.Write("nowav/KelvoTMP.cue", kelvo::test::ReadFile(disc.sheet()));
+  dir_.Write("short/KelvoTMP.cue", kelvo::test::ReadFile(disc.Sheet()));
+  dir_.Write("nowav/KelvoTMP.cue", kelvo::test::ReadFile(disc.Sheet()));
   dir_.Write("notracks/a.cue", "FILE \"KelvoTMP.wav\" WAVE\r\nREM nothing else\r\n");
-  dir_.Write("fifo/KelvoTMP.cue", kelvo::test::ReadFile(disc.sheet()));
+  dir_.Write("fifo/KelvoTMP.cue", kelvo::test::ReadFile(disc.Sheet()));
   ASSERT_EQ(::mkfifo((dir_ / "fifo/KelvoTMP.wav").c_str(), 0600), 0);
   struct Case {
     std::string sheet;
     const char* message;
   } cases[] = {
       {dir_ / "missing.cue", "cannot open the CUE sheet: No such file or directory"},
-      {dir_.path(), "the CUE sheet is not a regular file"},
+      {dir_.Path(), "the CUE sheet is not a regular file"},
       {dir_ / "nowav/KelvoTMP.cue", "cannot open the audio file \"KelvoTMP.wav\": No such file or directory"},
       {dir_ / "mono/KelvoTMP.cue", "\"KelvoTMP.wav\": the WAV file is 16-bit, 1 channel(s), 44100 Hz"},
       {dir_ / "short/KelvoTMP.cue", "\"KelvoTMP.wav\": the WAV data chunk is truncated"},
@@ -278,13 +279,13 @@ TEST_F(ArcueProgram, BadInputGetsOneClearLineAfterTheTitle) {
   };
   for (const Case& c : cases) {
     RunResult run = RunArcue({c.sheet}, Offline());
-    EXPECT_EQ(run.exit_code, 3);
+    EXPECT_EQ(run.exitCode, 3);
     std::vector<std::string> lines = Lines(run.out);
     ASSERT_EQ(lines.size(), 2u) << run.out;
     EXPECT_EQ(lines[0], "arcue " KELVO_VERSION ": " + c.sheet);
     EXPECT_EQ(lines[1].rfind(std::string("Error\t") + c.message, 0), 0u) << lines[1];
     RunResult json = RunArcue({"--json", c.sheet}, Offline());
-    EXPECT_EQ(json.exit_code, 3);
+    EXPECT_EQ(json.exitCode, 3);
     EXPECT_NE(json.out.find("\"error\": "), std::string::npos) << json.out;
   }
 }
@@ -292,7 +293,7 @@ TEST_F(ArcueProgram, BadInputGetsOneClearLineAfterTheTitle) {
 TEST_F(ArcueProgram, CommandLine) {
   struct Case {
     std::vector<std::string> args;
-    int exit_code;
+    int exitCode;
     const char* out;
     const char* err;
   } cases[] = {
@@ -308,7 +309,7 @@ TEST_F(ArcueProgram, CommandLine) {
   };
   for (const Case& c : cases) {
     RunResult run = RunArcue(c.args, Offline());
-    EXPECT_EQ(run.exit_code, c.exit_code);
+    EXPECT_EQ(run.exitCode, c.exitCode);
     EXPECT_EQ(run.out.rfind(c.out, 0), 0u) << run.out;
     EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
   }

@@ -33,9 +33,9 @@ std::vector<std::string> Fields(const std::string& line) {
 }
 
 // The line that starts with the field, or "".
-std::string LineStarting(const std::string& out, const std::string& first_field) {
+std::string LineStarting(const std::string& out, const std::string& firstField) {
   for (size_t start = 0, end; (end = out.find('\n', start)) != std::string::npos; start = end + 1) {
-    if (out.compare(start, first_field.size() + 1, first_field + "\t") == 0) return out.substr(start, end - start);
+    if (out.compare(start, firstField.size() + 1, firstField + "\t") == 0) return out.substr(start, end - start);
   }
   return "";
 }
@@ -58,13 +58,13 @@ std::string Msf(uint32_t sectors) {
 class ArcueSheets : public ::testing::Test {
  protected:
   std::map<std::string, std::string> Online() const {
-    return {{"KELVO_AR_URL", server_.url() + "/ar"}, {"KELVO_AR_CACHE", dir_ / "cache"}};
+    return {{"KELVO_AR_URL", server_.Url() + "/ar"}, {"KELVO_AR_CACHE", dir_ / "cache"}};
   }
   void Serve(const std::string& path, const std::string& body) { server_.Set("/ar/" + path, {200, body, "", false}); }
   // v2 of each track of the disc, in order.
   static std::vector<uint32_t> V2(const Disc& disc) {
     std::vector<uint32_t> v2;
-    for (const TrackSums& s : disc.expected()) v2.push_back(s.v2);
+    for (const TrackSums& s : disc.Expected()) v2.push_back(s.v2);
     return v2;
   }
 
@@ -76,23 +76,26 @@ class ArcueSheets : public ::testing::Test {
 // program writes naming it with '\' and in another letter case.
 TEST_F(ArcueSheets, SheetsWrittenOnWindows) {
   Disc disc(dir_.MakeDir("album"), DiscShape{{400, 500}, 0, 0, 0}, 31);
-  Serve(disc.id().Path(), disc.Response(true, 4));
+  Serve(disc.Id().Path(), disc.Response(true, 4));
   dir_.MakeDir("album/CD1");
   std::filesystem::rename(dir_ / "album/KelvoTMP.wav", dir_ / "album/CD1/Kelvo Quartet - Täst.wav");
-  const std::string sheet = kelvo::test::ReadFile(disc.sheet());
+  const std::string sheet = kelvo::test::ReadFile(disc.Sheet());
   const std::string rest = sheet.substr(sheet.find("WAVE\r\n") + 6);  // the lines after FILE
   struct Case {
     const char* sheet;
     std::string bytes;
   } cases[] = {
-      {"utf8-bom.cue", "\xEF\xBB\xBF" "FILE \"CD1\\Kelvo Quartet - Täst.wav\" WAVE\r\n" + rest},
+      {"utf8-bom.cue",
+       "\xEF\xBB\xBF"
+       "FILE \"CD1\\Kelvo Quartet - Täst.wav\" WAVE\r\n" +
+           rest},
       {"utf16le.cue", test::Utf16("FILE \"cd1\\KELVO QUARTET - TÄST.WAV\" WAVE\r\n" + rest)},
       {"utf16be.cue", test::Utf16("FILE \"CD1\\Kelvo Quartet - Täst.wav\" WAVE\n" + rest, true)},
       {"cp1252.cue", "FILE \"CD1\\Kelvo Quartet - T\xE4st.wav\" WAVE\r" + rest},
   };
   for (const Case& c : cases) {
     RunResult run = RunArcue({dir_.Write(std::string("album/") + c.sheet, c.bytes)}, Online());
-    EXPECT_EQ(run.exit_code, 0) << c.sheet << "\n" << run.out;
+    EXPECT_EQ(run.exitCode, 0) << c.sheet << "\n" << run.out;
     EXPECT_EQ(LineStarting(run.out, "Result"), "Result\tAll 2 tracks are accurate") << c.sheet;
   }
 }
@@ -103,7 +106,7 @@ TEST_F(ArcueSheets, SheetsWrittenOnWindows) {
 TEST_F(ArcueSheets, EnhancedCdIsCheckedWithItsLogAndNotWithout) {
   std::string folder = dir_.MakeDir("enhanced");
   Disc disc(folder, DiscShape{{500, 460, 700}, 0, 0, 0}, 32);
-  dir_.Write("enhanced/KelvoTMP.cue", kelvo::test::ReadFile(disc.sheet()) + "  TRACK 04 MODE1/2352\r\n");
+  dir_.Write("enhanced/KelvoTMP.cue", kelvo::test::ReadFile(disc.Sheet()) + "  TRACK 04 MODE1/2352\r\n");
   // Audio 0..1659; the data track from 1660 + 11400 = 13060 to 16059.
   const std::string log = test::Utf16(test::LogText({{1, 0, 499}, {2, 500, 959}, {3, 960, 1659}, {4, 13060, 16059}}));
   dir_.Write("enhanced/Kelvo Quartet - Test Pressing.log", log);
@@ -115,8 +118,8 @@ TEST_F(ArcueSheets, EnhancedCdIsCheckedWithItsLogAndNotWithout) {
   const std::string file = "dBAR-003-00004470-00010a19-1d00d604.bin";
   Serve(DatabasePath(0x4470, file), test::RecordBytes(test::MakeRecord(0x4470, 0x10a19, 0x1d00d604, V2(disc), 6)));
 
-  RunResult run = RunArcue({disc.sheet()}, Online());
-  EXPECT_EQ(run.exit_code, 0) << run.out;
+  RunResult run = RunArcue({disc.Sheet()}, Online());
+  EXPECT_EQ(run.exitCode, 0) << run.out;
   EXPECT_EQ(Fields(LineStarting(run.out, "Disc")),
             (std::vector<std::string>{"Disc", "3 audio tracks, 1 data track", "lead-out 16060", "id1 00004470",
                                       "id2 00010a19", "cddb 1d00d604",
@@ -125,7 +128,7 @@ TEST_F(ArcueSheets, EnhancedCdIsCheckedWithItsLogAndNotWithout) {
   EXPECT_EQ(TrackResult(run.out, "03"), "accurate (v2, confidence 6 of 6)");
   EXPECT_EQ(TrackResult(run.out, "04"), "data track");
   EXPECT_EQ(LineStarting(run.out, "Result"), "Result\tAll 3 tracks are accurate");
-  RunResult json = RunArcue({"--json", disc.sheet()}, Online());
+  RunResult json = RunArcue({"--json", disc.Sheet()}, Online());
   EXPECT_NE(json.out.find("\"database_file\": \"" + file + "\""), std::string::npos) << json.out;
   EXPECT_NE(json.out.find("\"toc_source\": \"log\", \"toc_log\": \"Kelvo Quartet - Test Pressing.log\""),
             std::string::npos)
@@ -133,8 +136,8 @@ TEST_F(ArcueSheets, EnhancedCdIsCheckedWithItsLogAndNotWithout) {
 
   // Without the log the disc's ids cannot be known: not checked.
   std::filesystem::remove(dir_ / "enhanced/Kelvo Quartet - Test Pressing.log");
-  run = RunArcue({disc.sheet()}, Online());
-  EXPECT_EQ(run.exit_code, 2) << run.out;
+  run = RunArcue({disc.Sheet()}, Online());
+  EXPECT_EQ(run.exitCode, 2) << run.out;
   EXPECT_EQ(LineStarting(run.out, "Result"),
             "Result\tNot checked: the disc has a data track (track 4); its identifiers need the disc's table of "
             "contents from a rip log, and no rip log beside the sheet fits it");
@@ -147,10 +150,16 @@ TEST_F(ArcueSheets, EnhancedCdIsCheckedWithItsLogAndNotWithout) {
 TEST_F(ArcueSheets, MixedModeCdLeavesTheLastAudioTrackWithoutAnEntry) {
   std::string folder = dir_.MakeDir("mixed");
   Disc disc(folder, DiscShape{{500, 460, 700}, 0, 0, 0}, 33);
-  dir_.Write("mixed/KelvoTMP.cue", "FILE \"KelvoTMP.wav\" WAVE\r\n  TRACK 01 MODE1/2352\r\n"
-                                   "  TRACK 02 AUDIO\r\n    INDEX 01 " + Msf(0) + "\r\n"
-                                   "  TRACK 03 AUDIO\r\n    INDEX 01 " + Msf(500) + "\r\n"
-                                   "  TRACK 04 AUDIO\r\n    INDEX 01 " + Msf(960) + "\r\n");
+  dir_.Write("mixed/KelvoTMP.cue",
+             "FILE \"KelvoTMP.wav\" WAVE\r\n  TRACK 01 MODE1/2352\r\n"
+             "  TRACK 02 AUDIO\r\n    INDEX 01 " +
+                 Msf(0) +
+                 "\r\n"
+                 "  TRACK 03 AUDIO\r\n    INDEX 01 " +
+                 Msf(500) +
+                 "\r\n"
+                 "  TRACK 04 AUDIO\r\n    INDEX 01 " +
+                 Msf(960) + "\r\n");
   dir_.Write("mixed/KelvoTMP.log",
              test::LogText({{1, 0, 19999}, {2, 20000, 20499}, {3, 20500, 20959}, {4, 20960, 21659}}));
   // id1 = 20000 + 20500 + 20960 + 21660 = 83120 (0x144b0)
@@ -161,13 +170,13 @@ TEST_F(ArcueSheets, MixedModeCdLeavesTheLastAudioTrackWithoutAnEntry) {
   // Entries: the data track (confidence 0), track 2 (a wrong checksum),
   // track 3 (its own); none for track 4. Track 3 is a middle track: its sums
   // are those of the fixture's second track.
-  const uint32_t wrong = disc.expected()[0].v2 ^ 1;
-  Record record = test::MakeRecord(0x144b0, 0x4266c, 0x2b012004, {0, wrong, disc.expected()[1].v2}, 5);
+  const uint32_t wrong = disc.Expected()[0].v2 ^ 1;
+  Record record = test::MakeRecord(0x144b0, 0x4266c, 0x2b012004, {0, wrong, disc.Expected()[1].v2}, 5);
   record.tracks[0].confidence = 0;
   Serve(DatabasePath(0x144b0, file), test::RecordBytes(record));
 
-  RunResult run = RunArcue({disc.sheet()}, Online());
-  EXPECT_EQ(run.exit_code, 1) << run.out;
+  RunResult run = RunArcue({disc.Sheet()}, Online());
+  EXPECT_EQ(run.exitCode, 1) << run.out;
   EXPECT_EQ(Fields(LineStarting(run.out, "Disc"))[6], "table of contents from KelvoTMP.log") << run.out;
   EXPECT_EQ(TrackResult(run.out, "01"), "data track");
   EXPECT_EQ(TrackResult(run.out, "02"), "NOT accurate (total confidence 5)");
@@ -184,7 +193,7 @@ TEST_F(ArcueSheets, SilentTrackCannotBeVerified) {
     const char* folder;
     std::vector<uint32_t> tracks;
     size_t silent;  // 0-based
-    int exit_code;
+    int exitCode;
     const char* result;
   } cases[] = {
       {"one of three", {500, 460, 700}, 1, 0, "All 2 tracks are accurate (1 more track cannot be verified)"},
@@ -195,20 +204,20 @@ TEST_F(ArcueSheets, SilentTrackCannotBeVerified) {
     Disc disc(dir_.MakeDir(c.folder), DiscShape{c.tracks, 0, 0, 0}, seed++);
     std::vector<uint32_t> v2 = V2(disc);
     v2[c.silent] = 0;  // what the database holds for silence
-    Serve(disc.id().Path(), test::RecordBytes(test::MakeRecord(disc.id().id1, disc.id().id2, disc.id().cddb, v2, 9)));
+    Serve(disc.Id().Path(), test::RecordBytes(test::MakeRecord(disc.Id().id1, disc.Id().id2, disc.Id().cddb, v2, 9)));
     uint32_t first = 0;
     for (size_t t = 0; t < c.silent; ++t) first += c.tracks[t];
-    auto from = disc.audio().begin() + static_cast<std::ptrdiff_t>(first * test::kSector);
+    auto from = disc.Audio().begin() + static_cast<std::ptrdiff_t>(first * test::kSector);
     std::fill(from, from + static_cast<std::ptrdiff_t>(c.tracks[c.silent] * test::kSector), 0);
     disc.RewriteAudio();
 
-    RunResult run = RunArcue({disc.sheet()}, Online());
-    EXPECT_EQ(run.exit_code, c.exit_code) << run.out;
+    RunResult run = RunArcue({disc.Sheet()}, Online());
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.out;
     std::string number = "0" + std::to_string(c.silent + 1);
     EXPECT_EQ(TrackResult(run.out, number.c_str()), "cannot be verified (digital silence)") << run.out;
     EXPECT_EQ(LineStarting(run.out, "Note"), "Note\ttrack " + number + " is digital silence: it cannot be verified");
     EXPECT_EQ(LineStarting(run.out, "Result"), std::string("Result\t") + c.result);
-    RunResult json = RunArcue({"--json", disc.sheet()}, Online());
+    RunResult json = RunArcue({"--json", disc.Sheet()}, Online());
     EXPECT_NE(json.out.find("\"status\": \"silent\""), std::string::npos) << json.out;
   }
 }

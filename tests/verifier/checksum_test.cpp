@@ -14,21 +14,21 @@ using test::kSector;
 using test::Words;
 
 TEST(TrackChecksum, PublishedExample) {
-  const Words words = {test::Word(0, 64),   test::Word(16, 62),  test::Word(31, 56),  test::Word(44, 47),
-                       test::Word(54, 34),  test::Word(61, 20),  test::Word(64, 4),   test::Word(63, -12),
+  const Words words = {test::Word(0, 64),   test::Word(16, 62), test::Word(31, 56), test::Word(44, 47),
+                       test::Word(54, 34),  test::Word(61, 20), test::Word(64, 4),  test::Word(63, -12),
                        test::Word(58, -27), test::Word(49, -41)};
   // A middle track: no skip at either end.
   TrackChecksum sum = TrackChecksum::ForTrack(words.size(), false, false);
   sum.Add(words.data(), words.size());
-  EXPECT_EQ(sum.sums().v1, 0x00710B55u);
-  EXPECT_EQ(sum.sums().v2, test::ReferenceSums(words, 0, words.size(), false, false).v2);
-  EXPECT_NE(sum.sums().v2, sum.sums().v1);  // the negative right values make high halves
+  EXPECT_EQ(sum.Sums().v1, 0x00710B55u);
+  EXPECT_EQ(sum.Sums().v2, test::ReferenceSums(words, 0, words.size(), false, false).v2);
+  EXPECT_NE(sum.Sums().v2, sum.Sums().v1);  // the negative right values make high halves
 }
 
 TrackSums SumsOf(const Words& words, bool first, bool last) {
   TrackChecksum sum = TrackChecksum::ForTrack(words.size(), first, last);
   sum.Add(words.data(), words.size());
-  return sum.sums();
+  return sum.Sums();
 }
 
 // Changing the first or last five sectors of the disc leaves v1 and v2 alone
@@ -40,10 +40,16 @@ TEST(TrackChecksum, SkipsTheEndsOfTheDisc) {
     size_t changed;  // 0-based sample changed
     bool counts;
   } cases[] = {
-      {true, false, 0, false},    {true, false, 2938, false},   {true, false, 2939, true},
-      {false, true, track.size() - 1, false}, {false, true, track.size() - 2940, false},
-      {false, true, track.size() - 2941, true}, {false, false, 0, true}, {false, false, track.size() - 1, true},
-      {true, true, 2938, false},  {true, true, track.size() - 2940, false},
+      {true, false, 0, false},
+      {true, false, 2938, false},
+      {true, false, 2939, true},
+      {false, true, track.size() - 1, false},
+      {false, true, track.size() - 2940, false},
+      {false, true, track.size() - 2941, true},
+      {false, false, 0, true},
+      {false, false, track.size() - 1, true},
+      {true, true, 2938, false},
+      {true, true, track.size() - 2940, false},
   };
   for (const Case& c : cases) {
     Words changed = track;
@@ -66,10 +72,10 @@ TEST(TrackChecksum, FrameFourHundredFiftyOnlyOnLongTracks) {
   // full, and one a sample shorter has none. The sum written out: sample k
   // (1-based) of sector 450 times k.
   const Words exact(longer.begin(), longer.begin() + 451 * kSector);
-  uint32_t by_hand = 0;
-  for (uint32_t k = 1; k <= kSector; ++k) by_hand += k * exact[450 * kSector + k - 1];
-  EXPECT_EQ(SumsOf(exact, false, false).frame450, by_hand);
-  EXPECT_EQ(by_hand, sums.frame450);
+  uint32_t byHand = 0;
+  for (uint32_t k = 1; k <= kSector; ++k) byHand += k * exact[450 * kSector + k - 1];
+  EXPECT_EQ(SumsOf(exact, false, false).frame450, byHand);
+  EXPECT_EQ(byHand, sums.frame450);
   const Words shorter(exact.begin(), exact.end() - 1);
   EXPECT_EQ(SumsOf(shorter, false, false).frame450, 0u);
 
@@ -83,12 +89,12 @@ TEST(TrackChecksum, FrameFourHundredFiftyOnlyOnLongTracks) {
 }
 
 TEST(TrackChecksum, CrcWithoutNullsLeavesOutEachZeroChannelValue) {
-  const Words with_zeros = {test::Word(0, 5), test::Word(7, 0), test::Word(0, 0), test::Word(-1, 3)};
+  const Words withZeros = {test::Word(0, 5), test::Word(7, 0), test::Word(0, 0), test::Word(-1, 3)};
   const Words values = {test::Word(5, 7), test::Word(-1, 3)};  // the same non-zero 16-bit values in order
-  TrackSums a = SumsOf(with_zeros, false, false);
+  TrackSums a = SumsOf(withZeros, false, false);
   TrackSums b = SumsOf(values, false, false);
-  EXPECT_EQ(a.crc32_skip_zero, b.crc32);
-  EXPECT_EQ(a.crc32, test::ReferenceSums(with_zeros, 0, 4, false, false).crc32);
+  EXPECT_EQ(a.crc32SkipZero, b.crc32);
+  EXPECT_EQ(a.crc32, test::ReferenceSums(withZeros, 0, 4, false, false).crc32);
 }
 
 // A three-track disc with audio before track 1, fed in reads of odd sizes:
@@ -108,17 +114,18 @@ TEST(StreamChecksum, MatchesTheReferenceWhateverTheReadSize) {
   }
   for (size_t read : {size_t{1}, size_t{587}, size_t{4096 + 3}, stream.size()}) {
     StreamChecksum sums(layout);
-    for (size_t at = 0; at < stream.size(); at += read) sums.Add(stream.data() + at, std::min(read, stream.size() - at));
+    for (size_t at = 0; at < stream.size(); at += read)
+      sums.Add(stream.data() + at, std::min(read, stream.size() - at));
     for (size_t t = 0; t < 3; ++t) {
-      TrackSums got = sums.track(t);
+      TrackSums got = sums.Track(t);
       EXPECT_EQ(got.v1, expected[t].v1) << "track " << t + 1 << " read " << read;
       EXPECT_EQ(got.v2, expected[t].v2);
       EXPECT_EQ(got.frame450, expected[t].frame450);
       EXPECT_EQ(got.crc32, expected[t].crc32);
-      EXPECT_EQ(got.crc32_skip_zero, expected[t].crc32_skip_zero);
+      EXPECT_EQ(got.crc32SkipZero, expected[t].crc32SkipZero);
     }
-    EXPECT_EQ(sums.crc32(), whole.crc32);
-    EXPECT_EQ(sums.crc32_skip_zero(), whole.crc32_skip_zero);
+    EXPECT_EQ(sums.Crc32(), whole.crc32);
+    EXPECT_EQ(sums.Crc32SkipZero(), whole.crc32SkipZero);
   }
 }
 

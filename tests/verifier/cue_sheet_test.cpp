@@ -30,19 +30,19 @@ TEST(CueSheet, ReadsFilesTracksIndexesAndPregaps) {
 
   const CueTrack& one = parsed.tracks[0];
   EXPECT_EQ(one.number, 1);
-  EXPECT_TRUE(one.audio());
+  EXPECT_TRUE(one.Audio());
   ASSERT_TRUE(one.index0);
   EXPECT_EQ(one.index0->frames, 0u);
   EXPECT_EQ(one.index1->frames, 85u);
 
   const CueTrack& two = parsed.tracks[1];
   EXPECT_FALSE(two.index0);
-  EXPECT_EQ(two.pregap_frames, 150u);
+  EXPECT_EQ(two.pregapFrames, 150u);
   EXPECT_EQ(two.index1->frames, 3u * 60 * 75 + 74);  // INDEX 02 does not count
   EXPECT_EQ(two.index1->file, 0u);
 
   const CueTrack& three = parsed.tracks[2];
-  EXPECT_FALSE(three.audio());
+  EXPECT_FALSE(three.Audio());
   EXPECT_EQ(three.index1->file, 1u);
   EXPECT_EQ(three.index1->frames, 100u * 60 * 75);
 }
@@ -108,8 +108,8 @@ TEST(CueSheet, DataTracksNeedNoIndexOne) {
   for (const Case& c : cases) {
     CueSheet parsed = ParseCueSheet(c.sheet);
     ASSERT_EQ(parsed.tracks.size(), 2u) << c.sheet;
-    const CueTrack& data = parsed.tracks[parsed.tracks[0].audio() ? 1 : 0];
-    EXPECT_FALSE(data.audio()) << c.sheet;
+    const CueTrack& data = parsed.tracks[parsed.tracks[0].Audio() ? 1 : 0];
+    EXPECT_FALSE(data.Audio()) << c.sheet;
     EXPECT_EQ(data.index0.has_value(), c.index0) << c.sheet;
     EXPECT_EQ(data.index1.has_value(), c.index1) << c.sheet;
   }

@@ -23,24 +23,24 @@ void WriteFile(const std::string& path, const std::string& bytes) {
 Disc::Disc(const std::string& folder, const DiscShape& shape, uint32_t seed)
     : folder_(folder), sheet_(folder + "/KelvoTMP.cue"), shape_(shape) {
   std::string cue = "REM made by the verifier tests\r\nFILE \"KelvoTMP.wav\" WAVE\r\n";
-  uint64_t file_sectors = shape.hidden_sectors;
-  uint64_t stream_sectors = shape.hidden_sectors;
+  uint64_t fileSectors = shape.hiddenSectors;
+  uint64_t streamSectors = shape.hiddenSectors;
   std::vector<uint64_t> starts;  // in the stream, sectors
   for (size_t t = 0; t < shape.tracks.size(); ++t) {
     char line[64];
     std::snprintf(line, sizeof line, "  TRACK %02zu AUDIO\r\n", t + 1);
     cue += line;
-    if (t == 0 && shape.hidden_sectors > 0) cue += "    INDEX 00 00:00:00\r\n";
-    if (t == 1 && shape.pregap_sectors > 0) {
-      cue += "    PREGAP " + Time(shape.pregap_sectors) + "\r\n";
-      stream_sectors += shape.pregap_sectors;
+    if (t == 0 && shape.hiddenSectors > 0) cue += "    INDEX 00 00:00:00\r\n";
+    if (t == 1 && shape.pregapSectors > 0) {
+      cue += "    PREGAP " + Time(shape.pregapSectors) + "\r\n";
+      streamSectors += shape.pregapSectors;
     }
-    cue += "    INDEX 01 " + Time(file_sectors) + "\r\n";
-    starts.push_back(stream_sectors);
-    file_sectors += shape.tracks[t];
-    stream_sectors += shape.tracks[t];
+    cue += "    INDEX 01 " + Time(fileSectors) + "\r\n";
+    starts.push_back(streamSectors);
+    fileSectors += shape.tracks[t];
+    streamSectors += shape.tracks[t];
   }
-  audio_ = Noise(file_sectors * kSector + shape.extra_samples, seed);
+  audio_ = Noise(fileSectors * kSector + shape.extraSamples, seed);
   WriteFile(sheet_, cue);
   RewriteAudio();
 
@@ -57,9 +57,9 @@ Disc::Disc(const std::string& folder, const DiscShape& shape, uint32_t seed)
 
 // PREGAP silence put in, the last sector filled up.
 Words Disc::Stream() const {
-  uint64_t cut = (shape_.hidden_sectors + shape_.tracks[0]) * kSector;
+  uint64_t cut = (shape_.hiddenSectors + shape_.tracks[0]) * kSector;
   Words stream(audio_.begin(), audio_.begin() + static_cast<std::ptrdiff_t>(cut));
-  stream.resize(stream.size() + shape_.pregap_sectors * kSector, 0);
+  stream.resize(stream.size() + shape_.pregapSectors * kSector, 0);
   stream.insert(stream.end(), audio_.begin() + static_cast<std::ptrdiff_t>(cut), audio_.end());
   stream.resize((stream.size() + kSector - 1) / kSector * kSector, 0);
   return stream;

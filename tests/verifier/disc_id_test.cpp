@@ -54,8 +54,12 @@ TEST(DiscId, DataTrackLayouts) {
       //   id2 = 1*1 + 18617*2 + 35987*3 + 70001*(3+1) = 1 + 37234 + 107961 + 280004 = 425200
       //   seconds (start + 150) / 75: 2, 250, 481, 847; digit sums 2 + 7 + 13 + 19 = 41 (0x29)
       //   length (70001 + 150) / 75 - 2 = 935 - 2 = 933 (0x3a5); 4 tracks
-      {"enhanced", {{{1, true, 0}, {2, true, 18617}, {3, true, 35987}, {4, false, 63400}}, 70001}, 124605, 425200,
-       0x2903a504, "dBAR-003-0001e6bd-00067cf0-2903a504.bin"},
+      {"enhanced",
+       {{{1, true, 0}, {2, true, 18617}, {3, true, 35987}, {4, false, 63400}}, 70001},
+       124605,
+       425200,
+       0x2903a504,
+       "dBAR-003-0001e6bd-00067cf0-2903a504.bin"},
       // Mixed mode: the data track from 0 to 19999, audio at 20000 and 40000,
       // the lead-out at 60000. The data track's start is left out, and the
       // audio tracks are the disc's second and third.
@@ -63,7 +67,11 @@ TEST(DiscId, DataTrackLayouts) {
       //   id2 = 20000*2 + 40000*3 + 60000*(2+1) = 40000 + 120000 + 180000 = 340000
       //   seconds: 2, 268, 535; digit sums 2 + 16 + 13 = 31 (0x1f)
       //   length (60000 + 150) / 75 - 2 = 802 - 2 = 800 (0x320); 3 tracks
-      {"mixed mode", {{{1, false, 0}, {2, true, 20000}, {3, true, 40000}}, 60000}, 120000, 340000, 0x1f032003,
+      {"mixed mode",
+       {{{1, false, 0}, {2, true, 20000}, {3, true, 40000}}, 60000},
+       120000,
+       340000,
+       0x1f032003,
        "dBAR-002-0001d4c0-00053020-1f032003.bin"},
   };
   for (const Case& c : cases) {

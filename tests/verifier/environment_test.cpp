@@ -16,26 +16,26 @@ LookupOptions With(const std::map<std::string, std::string>& env) {
 
 TEST(Environment, DefaultsAndOverrides) {
   LookupOptions plain = With({{"HOME", "/home/u"}});
-  EXPECT_EQ(plain.base_url, "http://www.accuraterip.com/accuraterip");
-  EXPECT_EQ(plain.cache_dir, "/home/u/.cache/kelvo-tester/accuraterip");
+  EXPECT_EQ(plain.baseUrl, "http://www.accuraterip.com/accuraterip");
+  EXPECT_EQ(plain.cacheDir, "/home/u/.cache/kelvo-tester/accuraterip");
   EXPECT_FALSE(plain.offline);
-  EXPECT_EQ(plain.timeout_ms, kDefaultTimeoutMs);
+  EXPECT_EQ(plain.timeoutMs, kDefaultTimeoutMs);
 
-  EXPECT_EQ(With({{"HOME", "/home/u"}, {"XDG_CACHE_HOME", "/var/c"}}).cache_dir, "/var/c/kelvo-tester/accuraterip");
-  EXPECT_EQ(With({{"HOME", "/home/u"}, {"XDG_CACHE_HOME", "relative"}}).cache_dir,
+  EXPECT_EQ(With({{"HOME", "/home/u"}, {"XDG_CACHE_HOME", "/var/c"}}).cacheDir, "/var/c/kelvo-tester/accuraterip");
+  EXPECT_EQ(With({{"HOME", "/home/u"}, {"XDG_CACHE_HOME", "relative"}}).cacheDir,
             "/home/u/.cache/kelvo-tester/accuraterip");
 
   LookupOptions set = With({{"KELVO_AR_URL", "http://127.0.0.1:8080/db//"},
                             {"KELVO_AR_CACHE", "/tmp/c"},
                             {"KELVO_AR_OFFLINE", "1"},
                             {"KELVO_AR_TIMEOUT_MS", "250"}});
-  EXPECT_EQ(set.base_url, "http://127.0.0.1:8080/db");
-  EXPECT_EQ(set.cache_dir, "/tmp/c");
+  EXPECT_EQ(set.baseUrl, "http://127.0.0.1:8080/db");
+  EXPECT_EQ(set.cacheDir, "/tmp/c");
   EXPECT_TRUE(set.offline);
-  EXPECT_EQ(set.timeout_ms, 250);
+  EXPECT_EQ(set.timeoutMs, 250);
 
   EXPECT_FALSE(With({{"KELVO_AR_OFFLINE", "0"}}).offline);
-  EXPECT_EQ(With({{"KELVO_AR_TIMEOUT_MS", "soon"}}).timeout_ms, kDefaultTimeoutMs);
+  EXPECT_EQ(With({{"KELVO_AR_TIMEOUT_MS", "soon"}}).timeoutMs, kDefaultTimeoutMs);
 }
 
 // The time-out used for each setting: 5000 ms by default, at most one hour.
@@ -53,11 +53,11 @@ TEST(Environment, TimeoutSetting) {
       {"3600000", 3600000},
       {"3600001", 3600000},
       {"9200000000000", 3600000},
-      {"9223372036854775807", 3600000},    // LONG_MAX
-      {"99999999999999999999", 3600000},   // out of range for strtol
+      {"9223372036854775807", 3600000},   // LONG_MAX
+      {"99999999999999999999", 3600000},  // out of range for strtol
       {"0", 5000},
       {"-250", 5000},
-      {"-99999999999999999999", 5000},     // out of range, but negative
+      {"-99999999999999999999", 5000},  // out of range, but negative
       {"5s", 5000},
       {"0x10", 5000},
       {"twelve", 5000},
@@ -65,7 +65,7 @@ TEST(Environment, TimeoutSetting) {
   for (const Case& c : cases) {
     std::map<std::string, std::string> env = {{"HOME", "/home/u"}};
     if (c.text) env["KELVO_AR_TIMEOUT_MS"] = c.text;
-    EXPECT_EQ(With(env).timeout_ms, c.used) << (c.text ? c.text : "(unset)");
+    EXPECT_EQ(With(env).timeoutMs, c.used) << (c.text ? c.text : "(unset)");
   }
 }
 

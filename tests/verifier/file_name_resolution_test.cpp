@@ -18,9 +18,9 @@ namespace {
 class FileNameResolution : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name : {"Album/Disc 1/Track.wav", "Album/Case/a.wav", "Album/Case/A.WAV",
-                             "Album/Ärger Über/Ŝtraße.wav", "Album/Twice/x.wav", "Album/twice/y.wav",
-                             "Album/Плёнка/Ёлка.wav", "Album/x.cue"}) {
+    for (const char* name :
+         {"Album/Disc 1/Track.wav", "Album/Case/a.wav", "Album/Case/A.WAV", "Album/Ärger Über/Ŝtraße.wav",
+          "Album/Twice/x.wav", "Album/twice/y.wav", "Album/Плёнка/Ёлка.wav", "Album/x.cue"}) {
       dir_.Write(name, "");
     }
     ASSERT_EQ(::mkfifo((dir_ / "Album/Pipe.wav").c_str(), 0600), 0);
@@ -36,19 +36,19 @@ TEST_F(FileNameResolution, FindsWhatAWindowsSheetMeans) {
     std::string name;
     std::optional<std::string> found;  // below the album's folder
   } cases[] = {
-      {"Disc 1/Track.wav", "Disc 1/Track.wav"},               // as written
-      {"Disc 1\\Track.wav", "Disc 1/Track.wav"},              // Windows separators
-      {"DISC 1\\track.WAV", "Disc 1/Track.wav"},              // and another case, element by element
+      {"Disc 1/Track.wav", "Disc 1/Track.wav"},   // as written
+      {"Disc 1\\Track.wav", "Disc 1/Track.wav"},  // Windows separators
+      {"DISC 1\\track.WAV", "Disc 1/Track.wav"},  // and another case, element by element
       {".\\disc 1\\..\\Disc 1\\TRACK.wav", "./Disc 1/../Disc 1/Track.wav"},
-      {"Case/a.wav", "Case/a.wav"},                           // the exact name, beside a twin in another case
-      {"Case\\A.wav", std::nullopt},                          // a.wav or A.WAV: two match, none is taken
-      {"twice/y.wav", "twice/y.wav"},                         // exact folder names decide
-      {"TWICE/x.wav", std::nullopt},                          // Twice or twice: not a guess
-      {"ärger über\\ŝTRASSE.wav", std::nullopt},              // ß is no SS
-      {"ÄRGER ÜBER\\ŜTRAßE.WAV", "Ärger Über/Ŝtraße.wav"},     // Latin-1 and Latin Extended-A
-      {"плЁнка\\ЁЛКА.wav", "Плёнка/Ёлка.wav"},                 // Cyrillic
+      {"Case/a.wav", "Case/a.wav"},                         // the exact name, beside a twin in another case
+      {"Case\\A.wav", std::nullopt},                        // a.wav or A.WAV: two match, none is taken
+      {"twice/y.wav", "twice/y.wav"},                       // exact folder names decide
+      {"TWICE/x.wav", std::nullopt},                        // Twice or twice: not a guess
+      {"ärger über\\ŝTRASSE.wav", std::nullopt},            // ß is no SS
+      {"ÄRGER ÜBER\\ŜTRAßE.WAV", "Ärger Über/Ŝtraße.wav"},  // Latin-1 and Latin Extended-A
+      {"плЁнка\\ЁЛКА.wav", "Плёнка/Ёлка.wav"},              // Cyrillic
       {"Disc 2\\Track.wav", std::nullopt},
-      {"Disc 1\\Track.wav\\more", std::nullopt},              // a file is no folder
+      {"Disc 1\\Track.wav\\more", std::nullopt},               // a file is no folder
       {std::string("Disc 1/Track.wav\0x", 18), std::nullopt},  // a NUL never reaches the file system
   };
   for (const Case& c : cases) {
@@ -80,7 +80,7 @@ TEST_F(FileNameResolution, FindsAFifoWithoutOpeningIt) {
 TEST(SameNameIgnoringCase, AgreesWithTowlower) {
   ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
   ASSERT_EQ(std::towlower(0x416), 0x436u);  // the locale knows letters beyond ASCII
-  auto utf8 = [](char32_t c) {  // below U+0800
+  auto utf8 = [](char32_t c) {              // below U+0800
     if (c < 0x80) return std::string(1, static_cast<char>(c));
     return std::string{static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 0x3F))};
   };

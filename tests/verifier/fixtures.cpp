@@ -34,12 +34,12 @@ SampleWord Word(int16_t left, int16_t right) {
 
 std::string WavBytes(const Words& words, const WavOptions& o) {
   std::string format;
-  uint32_t block_align = o.channels * o.bits / 8u;
+  uint32_t blockAlign = o.channels * o.bits / 8u;
   Put16(format, o.extensible ? 0xFFFE : 1);
   Put16(format, o.channels);
   Put32(format, o.rate);
-  Put32(format, o.rate * block_align);
-  Put16(format, block_align);
+  Put32(format, o.rate * blockAlign);
+  Put16(format, blockAlign);
   Put16(format, o.bits);
   if (o.extensible) {
     Put16(format, 22);
@@ -48,7 +48,7 @@ std::string WavBytes(const Words& words, const WavOptions& o) {
     format += std::string("\x01\x00\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 16);
   }
   std::string body = "WAVE";
-  if (o.extra_chunks) {
+  if (o.extraChunks) {
     body += "LIST";
     Put32(body, 5);
     body += std::string("INFO!\0", 6);  // 5 bytes and the pad byte
@@ -83,7 +83,7 @@ TrackSums ReferenceSums(const Words& stream, uint64_t start, uint64_t end, bool 
     if (bytes[i] != 0 || bytes[i + 1] != 0) nonzero += bytes.substr(i, 2);
   }
   s.crc32 = static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
-  s.crc32_skip_zero = static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(nonzero.data()), nonzero.size()));
+  s.crc32SkipZero = static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(nonzero.data()), nonzero.size()));
   return s;
 }
 

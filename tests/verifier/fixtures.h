@@ -22,7 +22,7 @@ SampleWord Word(int16_t left, int16_t right);
 
 struct WavOptions {
   bool extensible = false;
-  bool extra_chunks = false;  // a LIST chunk of odd size before "fmt "
+  bool extraChunks = false;  // a LIST chunk of odd size before "fmt "
   uint16_t channels = 2;
   uint32_t rate = 44100;
   uint16_t bits = 16;

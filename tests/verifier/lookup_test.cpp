@@ -24,9 +24,9 @@ constexpr char kPath[] = "6/4/8/dBAR-003-00014846-00044301-10023003.bin";
 class LookupTest : public ::testing::Test {
  protected:
   LookupOptions Options(bool offline = false) const {
-    return LookupOptions{server_.url() + "/accuraterip", cache_.path() + "/cache", offline, 2000};
+    return LookupOptions{server_.Url() + "/accuraterip", cache_.Path() + "/cache", offline, 2000};
   }
-  std::string CachedFile() const { return cache_.path() + "/cache/" + kPath; }
+  std::string CachedFile() const { return cache_.Path() + "/cache/" + kPath; }
   void Serve(LoopbackServer::Reply reply) { server_.Set(std::string("/accuraterip/") + kPath, std::move(reply)); }
 
   const std::string response_ = test::RecordBytes(test::MakeRecord(0x14846, 0x44301, 0x10023003, {1, 2, 3}, 9));
@@ -42,14 +42,14 @@ TEST_F(LookupTest, HitIsKeptInTheCacheAndServedFromItNextTime) {
   ASSERT_EQ(first.records.size(), 1u);
   EXPECT_EQ(first.records[0].tracks[2].checksum, 3u);
   EXPECT_EQ(kelvo::test::ReadFile(CachedFile()), response_);
-  EXPECT_NE(server_.last_user_agent().find("arcue/"), std::string::npos);
+  EXPECT_NE(server_.LastUserAgent().find("arcue/"), std::string::npos);
 
   for (bool offline : {false, true}) {
     LookupResult again = LookUp(Options(offline), kPath);
     EXPECT_EQ(again.status, LookupStatus::kFound);
     EXPECT_EQ(again.source, "cache");
   }
-  EXPECT_EQ(server_.requests(), 1);
+  EXPECT_EQ(server_.Requests(), 1);
 }
 
 TEST_F(LookupTest, FailuresAreSaidAndNotCached) {
@@ -74,17 +74,17 @@ TEST_F(LookupTest, FailuresAreSaidAndNotCached) {
 }
 
 TEST_F(LookupTest, RedirectOnTheSameHostIsFollowed) {
-  Serve({301, "", server_.url() + "/moved.bin", false});
+  Serve({301, "", server_.Url() + "/moved.bin", false});
   server_.Set("/moved.bin", {200, response_, "", false});
   LookupResult result = LookUp(Options(), kPath);
   EXPECT_EQ(result.status, LookupStatus::kFound);
-  EXPECT_EQ(server_.requests(), 2);
+  EXPECT_EQ(server_.Requests(), 2);
 }
 
 TEST_F(LookupTest, TimeOutIsAFailure) {
   Serve({200, "", "", true});
   LookupOptions options = Options();
-  options.timeout_ms = 300;
+  options.timeoutMs = 300;
   auto start = std::chrono::steady_clock::now();
   LookupResult result = LookUp(options, kPath);
   auto took = std::chrono::steady_clock::now() - start;
@@ -101,11 +101,11 @@ TEST_F(LookupTest, HugeTimeOutWaits) {
   auto server = std::make_unique<LoopbackServer>();
   server->Set(std::string("/accuraterip/") + kPath, {200, response_, "", true});
   LookupOptions options = Options();
-  options.base_url = server->url() + "/accuraterip";
-  options.timeout_ms = std::numeric_limits<long>::max();
+  options.baseUrl = server->Url() + "/accuraterip";
+  options.timeoutMs = std::numeric_limits<long>::max();
   auto lookup = std::async(std::launch::async, [&] { return LookUp(options, kPath); });
   EXPECT_EQ(lookup.wait_for(std::chrono::milliseconds(500)), std::future_status::timeout);
-  EXPECT_EQ(server->requests(), 1);
+  EXPECT_EQ(server->Requests(), 1);
   server.reset();  // closes the held connection
   LookupResult result = lookup.get();
   EXPECT_EQ(result.status, LookupStatus::kFailed);
@@ -114,7 +114,7 @@ TEST_F(LookupTest, HugeTimeOutWaits) {
 
 TEST_F(LookupTest, UnreachableServerIsAFailure) {
   LookupOptions options = Options();
-  options.base_url = "http://127.0.0.1:9";  // nothing listens there
+  options.baseUrl = "http://127.0.0.1:9";  // nothing listens there
   EXPECT_EQ(LookUp(options, kPath).status, LookupStatus::kFailed);
 }
 
@@ -122,7 +122,7 @@ TEST_F(LookupTest, OfflineNeverAsksTheServer) {
   Serve({200, response_, "", false});
   LookupResult result = LookUp(Options(true), kPath);
   EXPECT_EQ(result.status, LookupStatus::kOffline);
-  EXPECT_EQ(server_.requests(), 0);
+  EXPECT_EQ(server_.Requests(), 0);
 }
 
 TEST_F(LookupTest, DamagedCacheIsNotTrustedAndIsReplaced) {

@@ -49,8 +49,8 @@ Words Pressing(const Words& stream, int32_t offset, uint32_t seed) {
 // The record a rip of the pressing makes: its tracks' v1 or v2 and frame-450
 // sums, with the published formulas (test::ReferenceSums).
 Record RecordOf(const Disc& disc, const Words& pressing, bool v2, uint8_t confidence) {
-  Record record{disc.id().id1, disc.id().id2, disc.id().cddb, {}};
-  const std::vector<uint64_t>& starts = disc.starts();
+  Record record{disc.Id().id1, disc.Id().id2, disc.Id().cddb, {}};
+  const std::vector<uint64_t>& starts = disc.Starts();
   for (size_t t = 0; t < starts.size(); ++t) {
     uint64_t end = t + 1 < starts.size() ? starts[t + 1] : pressing.size();
     TrackSums s = test::ReferenceSums(pressing, starts[t], end, t == 0, t + 1 == starts.size());
@@ -72,8 +72,8 @@ class OtherPressing : public ::testing::Test {
     std::string body;
     for (const Record& r : records) body += test::RecordBytes(r);
     std::string cache = "cache" + std::to_string(checks_++);
-    dir_.Write(cache + "/" + disc.id().Path(), body);
-    return Verify(disc.sheet(), LookupOptions{"http://127.0.0.1:9", dir_ / cache, true, 1000});
+    dir_.Write(cache + "/" + disc.Id().Path(), body);
+    return Verify(disc.Sheet(), LookupOptions{"http://127.0.0.1:9", dir_ / cache, true, 1000});
   }
   std::string NewFolder() { return dir_.MakeDir("disc" + std::to_string(discs_++)); }
 
@@ -88,12 +88,12 @@ TEST_F(OtherPressing, EveryTrackIsAccurateAtTheOffset) {
   struct Case {
     DiscShape shape;
     int32_t offset;
-    int steady = -1;  // a track whose frame 450 is a steady value
+    int steady = -1;        // a track whose frame 450 is a steady value
     uint32_t outside = 77;  // the pressing's own audio; 0: silence
   } cases[] = {
       {DiscShape{{460, 500, 470}, 0, 0, 0}, -2939},
       {DiscShape{{460, 500, 470}, 0, 0, 0}, 2939},
-      {DiscShape{{900}, 0, 0, 0}, 2939},   // one track: both ends left out
+      {DiscShape{{900}, 0, 0, 0}, 2939},  // one track: both ends left out
       {DiscShape{{900}, 0, 0, 0}, -2939},
       {DiscShape{{470, 480}, 0, 0, 0}, -1},
       {DiscShape{{470, 480}, 0, 0, 0}, 667},
@@ -115,9 +115,9 @@ TEST_F(OtherPressing, EveryTrackIsAccurateAtTheOffset) {
     SCOPED_TRACE("offset " + std::to_string(c.offset) + ", seed " + std::to_string(seed));
     Disc disc(NewFolder(), c.shape, seed++);
     if (c.steady >= 0) {
-      uint64_t at = disc.starts()[static_cast<size_t>(c.steady)] + 450 * kSector;  // no PREGAP in these discs
-      std::fill(disc.audio().begin() + static_cast<std::ptrdiff_t>(at - 3500),
-                disc.audio().begin() + static_cast<std::ptrdiff_t>(at + 4000), test::Word(-3, 2));
+      uint64_t at = disc.Starts()[static_cast<size_t>(c.steady)] + 450 * kSector;  // no PREGAP in these discs
+      std::fill(disc.Audio().begin() + static_cast<std::ptrdiff_t>(at - 3500),
+                disc.Audio().begin() + static_cast<std::ptrdiff_t>(at + 4000), test::Word(-3, 2));
       disc.RewriteAudio();
     }
     Report report = Check(disc, {PressingRecord(disc, c.offset, true, 6, c.outside)});
@@ -129,11 +129,13 @@ TEST_F(OtherPressing, EveryTrackIsAccurateAtTheOffset) {
       EXPECT_EQ(track.verdict.offset, c.offset) << "track " << t + 1;
       EXPECT_EQ(track.verdict.matched, "v2");
       EXPECT_EQ(track.verdict.confidence, 6u);
-      uint64_t end = t + 1 < disc.starts().size() ? disc.starts()[t + 1] : stream.size();
-      EXPECT_EQ(track.sums.v2, test::ReferenceSums(stream, disc.starts()[t], end, t == 0, t + 1 == disc.starts().size()).v2);
+      uint64_t end = t + 1 < disc.Starts().size() ? disc.Starts()[t + 1] : stream.size();
+      EXPECT_EQ(track.sums.v2,
+                test::ReferenceSums(stream, disc.Starts()[t], end, t == 0, t + 1 == disc.Starts().size()).v2);
     }
     EXPECT_EQ(ExitCode(report), 0);
-    EXPECT_NE(FormatText(report).find("\taccurate (v2, confidence 6 of 6, other pressing, offset " + Signed(c.offset) + ")\n"),
+    EXPECT_NE(FormatText(report).find("\taccurate (v2, confidence 6 of 6, other pressing, offset " + Signed(c.offset) +
+                                      ")\n"),
               std::string::npos)
         << FormatText(report);
   }
@@ -145,11 +147,11 @@ TEST_F(OtherPressing, EveryTrackIsAccurateAtTheOffset) {
 // and v2 do not makes nothing accurate.
 TEST_F(OtherPressing, WhichMatchCounts) {
   Disc disc(NewFolder(), DiscShape{{460, 300, 500}, 0, 0, 0}, 60);
-  const Record as_ripped = RecordOf(disc, disc.Stream(), false, 2);
-  const Record at_667 = PressingRecord(disc, 667, true, 9);
-  const Record at_minus_1000 = PressingRecord(disc, -1000, true, 4);
-  Record wrong_sums = PressingRecord(disc, 1500, true, 8);
-  for (RecordTrack& entry : wrong_sums.tracks) entry.checksum += 1;
+  const Record asRipped = RecordOf(disc, disc.Stream(), false, 2);
+  const Record at667 = PressingRecord(disc, 667, true, 9);
+  const Record atMinus1000 = PressingRecord(disc, -1000, true, 4);
+  Record wrongSums = PressingRecord(disc, 1500, true, 8);
+  for (RecordTrack& entry : wrongSums.tracks) entry.checksum += 1;
   struct Case {
     std::vector<Record> records;
     TrackStatus status;
@@ -158,10 +160,10 @@ TEST_F(OtherPressing, WhichMatchCounts) {
     uint32_t confidence;
     uint32_t total;
   } cases[] = {
-      {{at_667, as_ripped}, TrackStatus::kAccurate, 0, "v1", 2, 11},
-      {{at_minus_1000, at_667}, TrackStatus::kAccurate, 667, "v2", 9, 13},
-      {{at_minus_1000, wrong_sums}, TrackStatus::kAccurate, -1000, "v2", 4, 12},
-      {{wrong_sums}, TrackStatus::kNotAccurate, 0, "", 0, 8},
+      {{at667, asRipped}, TrackStatus::kAccurate, 0, "v1", 2, 11},
+      {{atMinus1000, at667}, TrackStatus::kAccurate, 667, "v2", 9, 13},
+      {{atMinus1000, wrongSums}, TrackStatus::kAccurate, -1000, "v2", 4, 12},
+      {{wrongSums}, TrackStatus::kNotAccurate, 0, "", 0, 8},
   };
   for (size_t n = 0; n < std::size(cases); ++n) {
     const Case& c = cases[n];
@@ -183,21 +185,20 @@ TEST(OtherPressingProgram, ReportsTheOffset) {
   kelvo::test::TempDir dir;
   kelvo::test::LoopbackServer server;
   Disc disc(dir.MakeDir("disc"), DiscShape{{460, 500, 470}, 0, 0, 0}, 70);
-  Record as_ripped = RecordOf(disc, disc.Stream(), true, 5);
-  as_ripped.tracks[1].checksum ^= 0x10;
-  server.Set("/ar/" + disc.id().Path(),
-             {200, test::RecordBytes(as_ripped) + test::RecordBytes(PressingRecord(disc, 667, true, 9)), "", false});
-  std::map<std::string, std::string> env = {{"KELVO_AR_URL", server.url() + "/ar"},
-                                            {"KELVO_AR_CACHE", dir / "cache"}};
-  test::RunResult run = test::RunArcue({disc.sheet()}, env);
-  EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+  Record asRipped = RecordOf(disc, disc.Stream(), true, 5);
+  asRipped.tracks[1].checksum ^= 0x10;
+  server.Set("/ar/" + disc.Id().Path(),
+             {200, test::RecordBytes(asRipped) + test::RecordBytes(PressingRecord(disc, 667, true, 9)), "", false});
+  std::map<std::string, std::string> env = {{"KELVO_AR_URL", server.Url() + "/ar"}, {"KELVO_AR_CACHE", dir / "cache"}};
+  test::RunResult run = test::RunArcue({disc.Sheet()}, env);
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_NE(run.out.find("\taccurate (v2, confidence 5 of 14)\n02\t"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("\taccurate (v2, confidence 9 of 14, other pressing, offset +667)\n03\t"), std::string::npos)
       << run.out;
   EXPECT_NE(run.out.find("Result\tAll 3 tracks are accurate"), std::string::npos);
 
-  test::RunResult json = test::RunArcue({"--json", disc.sheet()}, env);
-  EXPECT_EQ(json.exit_code, 0) << json.out;
+  test::RunResult json = test::RunArcue({"--json", disc.Sheet()}, env);
+  EXPECT_EQ(json.exitCode, 0) << json.out;
   for (const char* part : {"\"confidence\": 5, \"total\": 14, \"offset\": 0}, {\"number\": 2",
                            "\"confidence\": 9, \"total\": 14, \"offset\": 667}, {\"number\": 3",
                            "\"confidence\": 5, \"total\": 14, \"offset\": 0}]"}) {

@@ -81,8 +81,8 @@ TEST(Verdict, EmptyEntriesNeverMatchAndMissingOnesAreNoEntry) {
   sums.v1 = 0x1111;
   sums.v2 = 0x2222;
   const Record mixed = MakeRecord(0, 0, 0, {0, 0x1111, 0x2222}, 4);  // entries by table-of-contents position
-  Record data_first = mixed;
-  data_first.tracks[0].confidence = 0;
+  Record dataFirst = mixed;
+  dataFirst.tracks[0].confidence = 0;
   struct Case {
     const char* what;
     TrackSums sums;
@@ -93,11 +93,16 @@ TEST(Verdict, EmptyEntriesNeverMatchAndMissingOnesAreNoEntry) {
   } cases[] = {
       {"checksum 0 against sums of 0", zero, 0, {mixed}, TrackStatus::kNotAccurate, 0, 4},
       {"confidence 0", sums, 1, {MakeRecord(0, 0, 0, {0, 0x1111}, 0)}, TrackStatus::kNotAccurate, 0, 0},
-      {"confidence 0 beside a real one", sums, 1, {MakeRecord(0, 0, 0, {0, 0x1111}, 0), mixed},
-       TrackStatus::kAccurate, 4, 4},
-      {"the data track's entry", zero, 0, {data_first}, TrackStatus::kNotAccurate, 0, 0},
-      {"the second audio track's entry", sums, 2, {data_first}, TrackStatus::kAccurate, 4, 4},
-      {"past the entries", sums, 3, {data_first}, TrackStatus::kNoEntry, 0, 0},
+      {"confidence 0 beside a real one",
+       sums,
+       1,
+       {MakeRecord(0, 0, 0, {0, 0x1111}, 0), mixed},
+       TrackStatus::kAccurate,
+       4,
+       4},
+      {"the data track's entry", zero, 0, {dataFirst}, TrackStatus::kNotAccurate, 0, 0},
+      {"the second audio track's entry", sums, 2, {dataFirst}, TrackStatus::kAccurate, 4, 4},
+      {"past the entries", sums, 3, {dataFirst}, TrackStatus::kNoEntry, 0, 0},
       {"no records", sums, 0, {}, TrackStatus::kNoEntry, 0, 0},
   };
   for (const Case& c : cases) {

@@ -1,14 +1,15 @@
 // The rip log beside a sheet: its table of contents read, fitted to the
 // sheet's layout, and the log found among others in the folder.
+#include "rip_log.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include "log_finder.h"
 #include "log_toc.h"
 #include "platform/sheet_text.h"
-#include "rip_log.h"
-#include "text_fixture.h"
 #include "support/temp_dir.h"
+#include "text_fixture.h"
 
 namespace kelvo::arcue {
 namespace {
@@ -17,7 +18,7 @@ using test::LogRow;
 using test::LogText;
 using test::Utf16;
 
-constexpr uint64_t S = kSamplesPerSector;
+constexpr uint64_t kSector = kSamplesPerSector;
 
 // An enhanced CD: three audio tracks, then a data track in a second
 // session, 11400 sectors after the audio.
@@ -44,12 +45,15 @@ TEST(RipLog, ReadsTheTablesOfContents) {
   } cases[] = {
       {"a log in UTF-16 LE", DecodeSheetText(Utf16(LogText(kEnhanced))), {kEnhanced}},
       {"times written mm:ss:ff", LogText(kEnhanced, true), {kEnhanced}},
-      {"LF line ends", "  1  |  0:00.00 |  0:06.50 |   0    |  499\n  2  |  0:06.50 |  0:06.10 |  500  |  959\n",
+      {"LF line ends",
+       "  1  |  0:00.00 |  0:06.50 |   0    |  499\n  2  |  0:06.50 |  0:06.10 |  500  |  959\n",
        {{{1, 0, 499}, {2, 500, 959}}}},
       {"two discs in one log", LogText(kEnhanced) + LogText(second), {kEnhanced, second}},
       {"rows out of order are no table", LogText({{1, 0, 499}, {2, 499, 959}}) + LogText(second), {second}},
       {"numbers that do not rise", LogText({{2, 0, 499}, {2, 500, 959}}), {}},
-      {"a row of another shape", "  1  |  0:00.00 |  0:06.50 |   0    |  499  | x\n 1 | 0:00 | 0:06.50 | 0 | 499\n", {}},
+      {"a row of another shape",
+       "  1  |  0:00.00 |  0:06.50 |   0    |  499  | x\n 1 | 0:00 | 0:06.50 | 0 | 499\n",
+       {}},
       {"no table", "Range status and errors\r\nCopy CRC 0D2D3B1C\r\n", {}},
   };
   for (const Case& c : cases) {
@@ -67,21 +71,23 @@ struct SheetTrack {
 
 DiscLayout Layout(const std::vector<SheetTrack>& tracks) {
   DiscLayout layout;
-  for (const SheetTrack& t : tracks) layout.tracks.push_back(LayoutTrack{t.number, t.audio, t.start * S, t.end * S});
+  for (const SheetTrack& t : tracks)
+    layout.tracks.push_back(LayoutTrack{t.number, t.audio, t.start * kSector, t.end * kSector});
   layout.samples = layout.tracks.back().end;
   return layout;
 }
 
 TEST(RipLog, TableFitsTheSheetOnlyWhenItIsOfThisRip) {
   const std::vector<SheetTrack> audio = {{1, true, 0, 500}, {2, true, 500, 960}, {3, true, 960, 1660}};
-  std::vector<SheetTrack> with_data = audio;
-  with_data.push_back({4, false, 1660, 1660});
+  std::vector<SheetTrack> withData = audio;
+  withData.push_back({4, false, 1660, 1660});
   // A mixed-mode CD: the data track first. Its data is not in the files, or
   // it is (the audio as checked starts with it).
-  const std::vector<SheetTrack> mixed = {{1, false, 0, 0}, {2, true, 0, 500}, {3, true, 500, 960}, {4, true, 960, 1660}};
-  const std::vector<SheetTrack> mixed_in_files = {
+  const std::vector<SheetTrack> mixed = {
+      {1, false, 0, 0}, {2, true, 0, 500}, {3, true, 500, 960}, {4, true, 960, 1660}};
+  const std::vector<SheetTrack> mixedInFiles = {
       {1, false, 0, 300}, {2, true, 300, 800}, {3, true, 800, 1260}, {4, true, 1260, 1960}};
-  const std::vector<LogRow> mixed_rows = {{1, 0, 19999}, {2, 20000, 20499}, {3, 20500, 20959}, {4, 20960, 21659}};
+  const std::vector<LogRow> mixedRows = {{1, 0, 19999}, {2, 20000, 20499}, {3, 20500, 20959}, {4, 20960, 21659}};
   struct Case {
     const char* what;
     std::vector<SheetTrack> sheet;
@@ -89,21 +95,37 @@ TEST(RipLog, TableFitsTheSheetOnlyWhenItIsOfThisRip) {
     bool fits;
     std::vector<bool> audio;  // per table row, when it fits
   } cases[] = {
-      {"enhanced, the sheet lists the data track", with_data, kEnhanced, true, {true, true, true, false}},
+      {"enhanced, the sheet lists the data track", withData, kEnhanced, true, {true, true, true, false}},
       {"enhanced, the sheet leaves the data track out", audio, kEnhanced, true, {true, true, true, false}},
       {"an audio CD", audio, {{1, 0, 499}, {2, 500, 959}, {3, 960, 1659}}, true, {true, true, true}},
-      {"a fourth track without a session gap may be audio", audio,
-       {{1, 0, 499}, {2, 500, 959}, {3, 960, 1659}, {4, 13059, 16059}}, false, {}},
-      {"a track one sector longer", with_data, {{1, 0, 499}, {2, 500, 960}, {3, 961, 1659}, {4, 13060, 16059}}, false, {}},
-      {"the last audio track one sector shorter", with_data,
-       {{1, 0, 499}, {2, 500, 959}, {3, 960, 1658}, {4, 13060, 16059}}, false, {}},
-      {"the sheet's data track is not in the table", with_data, {{1, 0, 499}, {2, 500, 959}, {3, 960, 1659}}, false, {}},
-      {"mixed mode, the data not in the files", mixed, mixed_rows, true, {false, true, true, true}},
-      {"mixed mode, the data in the files", mixed_in_files,
-       {{1, 0, 299}, {2, 300, 799}, {3, 800, 1259}, {4, 1260, 1959}}, true, {false, true, true, true}},
-      {"mixed mode, the sheet leaves the data track out", {mixed.begin() + 1, mixed.end()}, mixed_rows, false, {}},
-      {"a data track between audio tracks", {{1, true, 0, 500}, {2, false, 500, 1000}, {3, true, 1000, 1700}},
-       {{1, 0, 499}, {2, 500, 999}, {3, 1000, 1699}}, false, {}},
+      {"a fourth track without a session gap may be audio",
+       audio,
+       {{1, 0, 499}, {2, 500, 959}, {3, 960, 1659}, {4, 13059, 16059}},
+       false,
+       {}},
+      {"a track one sector longer",
+       withData,
+       {{1, 0, 499}, {2, 500, 960}, {3, 961, 1659}, {4, 13060, 16059}},
+       false,
+       {}},
+      {"the last audio track one sector shorter",
+       withData,
+       {{1, 0, 499}, {2, 500, 959}, {3, 960, 1658}, {4, 13060, 16059}},
+       false,
+       {}},
+      {"the sheet's data track is not in the table", withData, {{1, 0, 499}, {2, 500, 959}, {3, 960, 1659}}, false, {}},
+      {"mixed mode, the data not in the files", mixed, mixedRows, true, {false, true, true, true}},
+      {"mixed mode, the data in the files",
+       mixedInFiles,
+       {{1, 0, 299}, {2, 300, 799}, {3, 800, 1259}, {4, 1260, 1959}},
+       true,
+       {false, true, true, true}},
+      {"mixed mode, the sheet leaves the data track out", {mixed.begin() + 1, mixed.end()}, mixedRows, false, {}},
+      {"a data track between audio tracks",
+       {{1, true, 0, 500}, {2, false, 500, 1000}, {3, true, 1000, 1700}},
+       {{1, 0, 499}, {2, 500, 999}, {3, 1000, 1699}},
+       false,
+       {}},
   };
   for (const Case& c : cases) {
     std::optional<DiscToc> toc = TocFromLog(Layout(c.sheet), Table(c.rows));
@@ -127,11 +149,12 @@ class LogBesideTheSheet : public ::testing::Test {
     return dir_.Write(folder + "/Album.cue", "");
   }
 
-  const DiscLayout layout_ = Layout({{1, true, 0, 500}, {2, true, 500, 960}, {3, true, 960, 1660}, {4, false, 1660, 1660}});
+  const DiscLayout layout_ =
+      Layout({{1, true, 0, 500}, {2, true, 500, 960}, {3, true, 960, 1660}, {4, false, 1660, 1660}});
   const std::string fits_ = Utf16(LogText(kEnhanced));
-  const std::string fits_too_ = LogText(kEnhanced, true);  // the same disc, another ripper
-  const std::string other_disc_ = Utf16(LogText({{1, 0, 499}, {2, 500, 999}, {3, 1000, 1659}, {4, 13060, 16059}}));
-  const std::string longer_data_ = LogText({{1, 0, 499}, {2, 500, 959}, {3, 960, 1659}, {4, 13060, 17000}});
+  const std::string fitsToo_ = LogText(kEnhanced, true);  // the same disc, another ripper
+  const std::string otherDisc_ = Utf16(LogText({{1, 0, 499}, {2, 500, 999}, {3, 1000, 1659}, {4, 13060, 16059}}));
+  const std::string longerData_ = LogText({{1, 0, 499}, {2, 500, 959}, {3, 960, 1659}, {4, 13060, 17000}});
   kelvo::test::TempDir dir_;
 };
 
@@ -142,15 +165,17 @@ TEST_F(LogBesideTheSheet, TakesTheSheetsOwnLogOrTheOnlyOneThatFits) {
     const char* folder;
     std::vector<std::pair<std::string, std::string>> logs;
     const char* found;  // "" for none
-    const char* why_none;
+    const char* whyNone;
   } cases[] = {
-      {"own", {{"Album.log", fits_}, {"Zebra.log", other_disc_}}, "Album.log", ""},
-      {"own does not fit", {{"Album.log", other_disc_}, {"rip.LOG", fits_}}, "rip.LOG", ""},
-      {"one of two fits", {{"a.log", other_disc_}, {"b.log", fits_}, {"notes.txt", fits_}}, "b.log", ""},
-      {"two of one disc", {{"eac.log", fits_}, {"xld.log", fits_too_}}, "eac.log", ""},
-      {"two that disagree", {{"eac.log", fits_}, {"xld.log", longer_data_}}, "",
+      {"own", {{"Album.log", fits_}, {"Zebra.log", otherDisc_}}, "Album.log", ""},
+      {"own does not fit", {{"Album.log", otherDisc_}, {"rip.LOG", fits_}}, "rip.LOG", ""},
+      {"one of two fits", {{"a.log", otherDisc_}, {"b.log", fits_}, {"notes.txt", fits_}}, "b.log", ""},
+      {"two of one disc", {{"eac.log", fits_}, {"xld.log", fitsToo_}}, "eac.log", ""},
+      {"two that disagree",
+       {{"eac.log", fits_}, {"xld.log", longerData_}},
+       "",
        "the rip logs \"eac.log\" and \"xld.log\" both fit the sheet but disagree on the disc"},
-      {"none fits", {{"Album.log", other_disc_}}, "", "no rip log beside the sheet fits it"},
+      {"none fits", {{"Album.log", otherDisc_}}, "", "no rip log beside the sheet fits it"},
       {"none at all", {}, "", "no rip log beside the sheet fits it"},
       {"fifo", {{"z.log", fits_}}, "z.log", ""},  // the FIFO Album.log is passed over, not waited on
       {"folder", {{"z.log", fits_}}, "z.log", ""},
@@ -158,7 +183,7 @@ TEST_F(LogBesideTheSheet, TakesTheSheetsOwnLogOrTheOnlyOneThatFits) {
   for (const Case& c : cases) {
     LogSearch search = FindLogToc(Sheet(c.folder, c.logs), layout_);
     EXPECT_EQ(search.found ? search.found->name : "", c.found) << c.folder;
-    EXPECT_EQ(search.why_none, c.why_none) << c.folder;
+    EXPECT_EQ(search.whyNone, c.whyNone) << c.folder;
     if (search.found) {
       EXPECT_EQ(search.found->toc.leadout, 16060u) << c.folder;
     }

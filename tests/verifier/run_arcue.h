@@ -9,7 +9,7 @@
 namespace kelvo::arcue::test {
 
 struct RunResult {
-  int exit_code = -1;
+  int exitCode = -1;
   std::string out;
   std::string err;
 };

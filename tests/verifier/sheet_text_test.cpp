@@ -28,13 +28,35 @@ TEST(SheetText, DecodesEveryEncodingAWindowsSheetComesIn) {
       {"UTF-16 BE", "\xFE\xFF" + Iconv(kText, "UTF-8", "UTF-16BE"), kText},
       {"Windows-1252", "FILE \"Beyonc\xE9 \x96 \x80\x93x\x94\x9F.wav\" WAVE\r\n",
        Iconv("FILE \"Beyonc\xE9 \x96 \x80\x93x\x94\x9F.wav\" WAVE\r\n", "WINDOWS-1252")},
-      {"Windows-1252 behind a UTF-8 mark", "\xEF\xBB\xBF" "caf\xE9", "caf\xC3\xA9"},
+      {"Windows-1252 behind a UTF-8 mark",
+       "\xEF\xBB\xBF"
+       "caf\xE9",
+       "caf\xC3\xA9"},
       {"the unassigned Windows-1252 bytes keep their code", "\x81\x8D\x8F\x90\x9D",
        "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"},
-      {"an unpaired surrogate", std::string("\xFF\xFE" "A\0\x00\xD8" "B\0", 8), "A\xEF\xBF\xBD" "B"},
-      {"a low surrogate first", std::string("\xFE\xFF\xDC\x00\x00" "C", 6), "\xEF\xBF\xBD" "C"},
-      {"an odd last byte", std::string("\xFF\xFE" "A\0B", 5), "A\xEF\xBF\xBD"},
-      {"a NUL stays", std::string("\xFF\xFE" "A\0\0\0", 6), std::string("A\0", 2)},
+      {"an unpaired surrogate",
+       std::string("\xFF\xFE"
+                   "A\0\x00\xD8"
+                   "B\0",
+                   8),
+       "A\xEF\xBF\xBD"
+       "B"},
+      {"a low surrogate first",
+       std::string("\xFE\xFF\xDC\x00\x00"
+                   "C",
+                   6),
+       "\xEF\xBF\xBD"
+       "C"},
+      {"an odd last byte",
+       std::string("\xFF\xFE"
+                   "A\0B",
+                   5),
+       "A\xEF\xBF\xBD"},
+      {"a NUL stays",
+       std::string("\xFF\xFE"
+                   "A\0\0\0",
+                   6),
+       std::string("A\0", 2)},
       {"empty", "", ""},
       {"only a mark", "\xFF\xFE", ""},
   };
@@ -60,14 +82,14 @@ TEST(SheetText, OnlyWellFormedUtf8IsTakenAsUtf8) {
   } cases[] = {
       {"plain", true},
       {"\xC3\xA9\xE2\x80\x93\xF0\x9D\x84\x9E", true},  // é – 𝄞
-      {"\xF4\x8F\xBF\xBF", true},                        // U+10FFFF
-      {"\xC0\xAF", false},                               // overlong '/'
-      {"\xE0\x80\xAF", false},                           // overlong, three bytes
-      {"\xED\xA0\x80", false},                           // a surrogate
-      {"\xF4\x90\x80\x80", false},                       // above U+10FFFF
-      {"\xE2\x82", false},                               // cut short
-      {"\x80", false},                                   // a lone continuation byte
-      {"\xC3\x28", false},                               // no continuation
+      {"\xF4\x8F\xBF\xBF", true},                      // U+10FFFF
+      {"\xC0\xAF", false},                             // overlong '/'
+      {"\xE0\x80\xAF", false},                         // overlong, three bytes
+      {"\xED\xA0\x80", false},                         // a surrogate
+      {"\xF4\x90\x80\x80", false},                     // above U+10FFFF
+      {"\xE2\x82", false},                             // cut short
+      {"\x80", false},                                 // a lone continuation byte
+      {"\xC3\x28", false},                             // no continuation
   };
   for (const Case& c : cases) {
     EXPECT_EQ(IsValidUtf8(c.bytes), c.valid) << c.bytes;

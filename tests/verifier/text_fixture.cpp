@@ -17,7 +17,7 @@ std::string Time(uint32_t sectors, bool colons) {
 
 }  // namespace
 
-std::string LogText(const std::vector<LogRow>& rows, bool colon_times) {
+std::string LogText(const std::vector<LogRow>& rows, bool colonTimes) {
   std::string log =
       "Exact Audio Copy V1.6 from 23. October 2020\r\n\r\nEAC extraction logfile from 1. March 2024, 10:00\r\n\r\n"
       "Kelvo Quartet / Test Pressing\r\n\r\nRead offset correction                      : 6\r\n"
@@ -28,7 +28,7 @@ std::string LogText(const std::vector<LogRow>& rows, bool colon_times) {
   for (const LogRow& row : rows) {
     char line[160];
     std::snprintf(line, sizeof line, "       %2d  | %8s | %8s |   %7u    |  %7u   \r\n", row.number,
-                  Time(row.start, colon_times).c_str(), Time(row.end - row.start + 1, colon_times).c_str(), row.start,
+                  Time(row.start, colonTimes).c_str(), Time(row.end - row.start + 1, colonTimes).c_str(), row.start,
                   row.end);
     log += line;
   }
@@ -43,19 +43,19 @@ std::string Iconv(const std::string& bytes, const char* from, const char* to) {
   if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error(std::string("no iconv from ") + from + " to " + to);
   std::string in = bytes;
   std::string out(bytes.size() * 4 + 16, '\0');
-  char* in_ptr = in.data();
-  size_t in_left = in.size();
-  char* out_ptr = out.data();
-  size_t out_left = out.size();
-  size_t done = ::iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left);
+  char* inPtr = in.data();
+  size_t inLeft = in.size();
+  char* outPtr = out.data();
+  size_t outLeft = out.size();
+  size_t done = ::iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
   ::iconv_close(cd);
   if (done == static_cast<size_t>(-1)) throw std::runtime_error(std::string("iconv refused the bytes from ") + from);
-  out.resize(out.size() - out_left);
+  out.resize(out.size() - outLeft);
   return out;
 }
 
-std::string Utf16(const std::string& utf8, bool big_endian) {
-  return (big_endian ? "\xFE\xFF" : "\xFF\xFE") + Iconv(utf8, "UTF-8", big_endian ? "UTF-16BE" : "UTF-16LE");
+std::string Utf16(const std::string& utf8, bool bigEndian) {
+  return (bigEndian ? "\xFE\xFF" : "\xFF\xFE") + Iconv(utf8, "UTF-8", bigEndian ? "UTF-16BE" : "UTF-16LE");
 }
 
 }  // namespace kelvo::arcue::test

@@ -17,12 +17,12 @@ struct LogRow {
 };
 
 // The log's text, lines ending in CR LF; times as m:ss.ff, or mm:ss:ff with
-// colon_times.
-std::string LogText(const std::vector<LogRow>& rows, bool colon_times = false);
+// colonTimes.
+std::string LogText(const std::vector<LogRow>& rows, bool colonTimes = false);
 
 // The bytes converted by iconv(3); throws std::runtime_error when it refuses.
 std::string Iconv(const std::string& bytes, const char* from, const char* to = "UTF-8");
 // UTF-8 text as UTF-16 behind its byte-order mark.
-std::string Utf16(const std::string& utf8, bool big_endian = false);
+std::string Utf16(const std::string& utf8, bool bigEndian = false);
 
 }  // namespace kelvo::arcue::test

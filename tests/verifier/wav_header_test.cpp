@@ -38,7 +38,7 @@ TEST(WavHeader, FindsTheDataOfEveryCdAudioForm) {
   WavOptions extensible;
   extensible.extensible = true;
   WavOptions chunks;
-  chunks.extra_chunks = true;
+  chunks.extraChunks = true;
   struct Case {
     WavOptions options;
     uint64_t offset;
@@ -59,8 +59,8 @@ TEST(WavHeader, SaysWhatIsWrongWithOtherFiles) {
   deep.bits = 24;
   WavOptions fast;
   fast.rate = 48000;
-  std::string float_format = WavBytes(words, WavOptions{true, false, 2, 44100, 16});
-  float_format[44] = 3;  // the sub-format of IEEE float
+  std::string floatFormat = WavBytes(words, WavOptions{true, false, 2, 44100, 16});
+  floatFormat[44] = 3;  // the sub-format of IEEE float
   std::string adpcm = good;
   adpcm[20] = 17;
   std::string odd = good;
@@ -80,7 +80,7 @@ TEST(WavHeader, SaysWhatIsWrongWithOtherFiles) {
       {WavBytes(words, mono), "1 channel(s)"},
       {WavBytes(words, deep), "24-bit"},
       {WavBytes(words, fast), "48000 Hz"},
-      {float_format, "sub-format is not PCM"},
+      {floatFormat, "sub-format is not PCM"},
       {adpcm, "format tag 17"},
       {odd, "not a whole number of stereo samples"},
   };

@@ -15,10 +15,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace kelvo::arcue;
   static const DiscLayout layout = [] {
     DiscLayout l;
-    constexpr uint64_t S = kSamplesPerSector;
-    l.samples = 1000 * S;
-    l.tracks = {{1, true, 0, 300 * S}, {2, true, 300 * S, 700 * S}, {3, true, 700 * S, 1000 * S},
-                {4, false, 1000 * S, 1000 * S}};
+    constexpr uint64_t kSector = kSamplesPerSector;
+    l.samples = 1000 * kSector;
+    l.tracks = {{1, true, 0, 300 * kSector},
+                {2, true, 300 * kSector, 700 * kSector},
+                {3, true, 700 * kSector, 1000 * kSector},
+                {4, false, 1000 * kSector, 1000 * kSector}};
     return l;
   }();
   std::string text = kelvo::DecodeSheetText(std::string_view(reinterpret_cast<const char*>(data), size));

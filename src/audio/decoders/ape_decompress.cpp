@@ -8,16 +8,16 @@ namespace kelvo {
 
 namespace {
 
-TLibraryBinding<TMacLibrary>& MacDll() {
-  using M = TMacLibrary;
-  static auto* library = new TLibraryBinding<M>(kMacLibraryNames,
-                                                {{MACDLL_SYMBOL_CREATE_W, &M::CreateW},
-                                                 {MACDLL_SYMBOL_GET_DATA, &M::GetData},
-                                                 {MACDLL_SYMBOL_SEEK, &M::Seek},
-                                                 {MACDLL_SYMBOL_GET_INFO, &M::GetInfo},
-                                                 {MACDLL_SYMBOL_DESTROY, &M::Destroy},
-                                                 {MACDLL_SYMBOL_GET_ID3_TAG, &M::GetID3Tag}},
-                                                true);
+LibraryBinding<MacLibrary>& MacDll() {
+  using M = MacLibrary;
+  static auto* library = new LibraryBinding<M>(kMacLibraryNames,
+                                               {{MACDLL_SYMBOL_CREATE_W, &M::CreateW},
+                                                {MACDLL_SYMBOL_GET_DATA, &M::GetData},
+                                                {MACDLL_SYMBOL_SEEK, &M::Seek},
+                                                {MACDLL_SYMBOL_GET_INFO, &M::GetInfo},
+                                                {MACDLL_SYMBOL_DESTROY, &M::Destroy},
+                                                {MACDLL_SYMBOL_GET_ID3_TAG, &M::GetID3Tag}},
+                                               true);
   return *library;
 }
 
@@ -25,9 +25,9 @@ TLibraryBinding<TMacLibrary>& MacDll() {
 
 EAPEException::EAPEException(int32_t code) : std::runtime_error("MACDll error: " + MACErrorText(code)) {}
 
-TMacLibrary BindMacDll() { return MacDll().LoadOrRaise(); }
+MacLibrary BindMacDll() { return MacDll().LoadOrRaise(); }
 
-TAPEDecompress::TAPEDecompress(const TMacLibrary& library, std::u16string fileName)
+TAPEDecompress::TAPEDecompress(const MacLibrary& library, std::u16string fileName)
     : library_(library), SourceFileName(std::move(fileName)) {
   FHandle = library_.CreateW(SourceFileName.c_str(), &FErrorCode);
   if (FErrorCode != 0) {

@@ -18,7 +18,7 @@ class EAPEException : public std::runtime_error {
 };
 
 // The functions the Monkey's Audio input calls.
-struct TMacLibrary {
+struct MacLibrary {
   MacCreateWFunc CreateW = nullptr;
   MacGetDataFunc GetData = nullptr;
   MacSeekFunc Seek = nullptr;
@@ -30,12 +30,12 @@ struct TMacLibrary {
 // Binds libMACDll.so unless it is bound already. Raises EAuException
 // "libMACDll.so library could not be loaded." while it cannot be loaded,
 // and names the function a library file lacks.
-TMacLibrary BindMacDll();
+MacLibrary BindMacDll();
 
 class TAPEDecompress {
  public:
   // Opens the file. Raises EAPEException when the library reports an error.
-  TAPEDecompress(const TMacLibrary& library, std::u16string fileName);
+  TAPEDecompress(const MacLibrary& library, std::u16string fileName);
   ~TAPEDecompress();
   TAPEDecompress(const TAPEDecompress&) = delete;
   TAPEDecompress& operator=(const TAPEDecompress&) = delete;
@@ -56,7 +56,7 @@ class TAPEDecompress {
   int32_t LengthMs() { return GetInfo(MAC_INFO_LENGTH_MS); }
 
  private:
-  TMacLibrary library_;
+  MacLibrary library_;
   APE_DECOMPRESS_HANDLE FHandle = nullptr;
   // The library keeps a pointer to the name's characters.
   std::u16string SourceFileName;

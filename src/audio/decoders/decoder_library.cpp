@@ -11,11 +11,11 @@
 
 namespace kelvo {
 
-TDecoderLibrary::TDecoderLibrary(std::span<const std::string_view> fileNames, std::vector<const char*> functions,
-                                 bool requireAll)
+DecoderLibrary::DecoderLibrary(std::span<const std::string_view> fileNames, std::vector<const char*> functions,
+                               bool requireAll)
     : fileNames_(fileNames), functions_(std::move(functions)), requireAll_(requireAll) {}
 
-TDecoderLibrary::TLoad TDecoderLibrary::Load(std::vector<void*>& entries, std::string& missing) {
+DecoderLibrary::TLoad DecoderLibrary::Load(std::vector<void*>& entries, std::string& missing) {
   std::lock_guard lock(LibraryLoadLock());
   const uint64_t generation = LibrarySearchGeneration();
   if (!loaded_ || generation_ != generation) {
@@ -26,27 +26,27 @@ TDecoderLibrary::TLoad TDecoderLibrary::Load(std::vector<void*>& entries, std::s
       std::string path = SearchLibrary(std::string(name));
       if (!path.empty() && Bind(path, missing)) break;
     }
-    if (!loaded_) return missing.empty() ? TLoad::NotFound : TLoad::FunctionMissing;
+    if (!loaded_) return missing.empty() ? TLoad::kNotFound : TLoad::kFunctionMissing;
   }
   entries = entries_;
-  return TLoad::Loaded;
+  return TLoad::kLoaded;
 }
 
-std::vector<void*> TDecoderLibrary::LoadOrRaise() {
+std::vector<void*> DecoderLibrary::LoadOrRaise() {
   std::vector<void*> entries;
   std::string missing;
   switch (Load(entries, missing)) {
-    case TLoad::NotFound:
+    case TLoad::kNotFound:
       throw EAuException(std::string(FileName()) + " library could not be loaded.");
-    case TLoad::FunctionMissing:
+    case TLoad::kFunctionMissing:
       throw EAuException("Function \"" + missing + "\" not found in " + std::string(FileName()) + " library!");
-    case TLoad::Loaded:
+    case TLoad::kLoaded:
       break;
   }
   return entries;
 }
 
-bool TDecoderLibrary::Bind(const std::string& path, std::string& missing) {
+bool DecoderLibrary::Bind(const std::string& path, std::string& missing) {
   void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) return false;
   std::vector<void*> entries;

@@ -1,7 +1,7 @@
 // A decoder library bound at run time: found through the library search,
 // loaded with dlopen under LibraryLoadLock when one of its decoders first
 // opens a file, tried again at every open while it cannot be loaded, and
-// never unloaded once loaded. TLibraryBinding fills a struct of the
+// never unloaded once loaded. LibraryBinding fills a struct of the
 // library's functions from one table of {name, &member} rows.
 #pragma once
 
@@ -15,17 +15,17 @@
 
 namespace kelvo {
 
-class TDecoderLibrary {
+class DecoderLibrary {
  public:
-  enum class TLoad { Loaded, NotFound, FunctionMissing };
+  enum class TLoad { kLoaded, kNotFound, kFunctionMissing };
 
   // fileNames: the names to try, in order; messages name the first.
   // functions: the entry points to look up. With requireAll a file that
   // lacks one of them is not bound (FunctionMissing); otherwise its pointer
   // stays null.
-  TDecoderLibrary(std::span<const std::string_view> fileNames, std::vector<const char*> functions, bool requireAll);
-  TDecoderLibrary(const TDecoderLibrary&) = delete;
-  TDecoderLibrary& operator=(const TDecoderLibrary&) = delete;
+  DecoderLibrary(std::span<const std::string_view> fileNames, std::vector<const char*> functions, bool requireAll);
+  DecoderLibrary(const DecoderLibrary&) = delete;
+  DecoderLibrary& operator=(const DecoderLibrary&) = delete;
 
   // Binds the library unless it is bound already. Loaded: entries holds one
   // pointer per function, in their order. FunctionMissing: missing names
@@ -56,10 +56,10 @@ class TDecoderLibrary {
 // One row of a library's table: the function's exported name and the
 // member of the functions struct that holds it.
 template <typename Functions>
-class TEntryPoint {
+class EntryPoint {
  public:
   template <typename Function>
-  TEntryPoint(const char* name, Function Functions::*member)
+  EntryPoint(const char* name, Function Functions::*member)
       : name(name), take_([member](Functions& functions, void* entry) {
           // Stores the looked-up address as the function pointer it is.
           functions.*member = reinterpret_cast<Function>(entry);
@@ -76,20 +76,20 @@ class TEntryPoint {
 // A decoder library and the table through which it fills the struct of its
 // functions.
 template <typename Functions>
-class TLibraryBinding {
+class LibraryBinding {
  public:
-  TLibraryBinding(std::span<const std::string_view> fileNames, std::initializer_list<TEntryPoint<Functions>> table,
-                  bool requireAll)
+  LibraryBinding(std::span<const std::string_view> fileNames, std::initializer_list<EntryPoint<Functions>> table,
+                 bool requireAll)
       : table_(table), library_(fileNames, Names(table), requireAll) {}
 
-  // The functions, or EAuException as TDecoderLibrary::LoadOrRaise raises.
+  // The functions, or EAuException as DecoderLibrary::LoadOrRaise raises.
   Functions LoadOrRaise() { return Fill(library_.LoadOrRaise()); }
   // False while the library cannot be bound; a function it lacks stays null
   // (without requireAll).
   bool Load(Functions& functions) {
     std::vector<void*> entries;
     std::string missing;
-    if (library_.Load(entries, missing) != TDecoderLibrary::TLoad::Loaded) return false;
+    if (library_.Load(entries, missing) != DecoderLibrary::TLoad::kLoaded) return false;
     functions = Fill(entries);
     return true;
   }
@@ -97,9 +97,9 @@ class TLibraryBinding {
   std::string_view FileName() const { return library_.FileName(); }
 
  private:
-  static std::vector<const char*> Names(std::initializer_list<TEntryPoint<Functions>> table) {
+  static std::vector<const char*> Names(std::initializer_list<EntryPoint<Functions>> table) {
     std::vector<const char*> names;
-    for (const TEntryPoint<Functions>& row : table) names.push_back(row.name);
+    for (const EntryPoint<Functions>& row : table) names.push_back(row.name);
     return names;
   }
 
@@ -110,8 +110,8 @@ class TLibraryBinding {
     return functions;
   }
 
-  const std::vector<TEntryPoint<Functions>> table_;
-  TDecoderLibrary library_;
+  const std::vector<EntryPoint<Functions>> table_;
+  DecoderLibrary library_;
 };
 
 }  // namespace kelvo

@@ -33,7 +33,7 @@ std::string TFLACIn::FileLabel() const {
 }
 
 void TFLACIn::OpenSource() {
-  TFlacLibrary flac = BindLibFlac();
+  FlacLibrary flac = BindLibFlac();
   std::lock_guard lock(FOpenLock);
   if (FOpenCount != 0) return;
   // What a read that was aborted left open.
@@ -180,15 +180,15 @@ bool TFLACIn::DecodeFrame() {
   return false;
 }
 
-bool TFLACIn::DoSeek(int64_t& SampleNum) {
+bool TFLACIn::DoSeek(int64_t& sampleNum) {
   FCheckMD5Signature = false;
-  if (!FDecoder || SampleNum < 0) return false;
+  if (!FDecoder || sampleNum < 0) return false;
   FLAC__StreamDecoder* decoder = FDecoder.get();
   const uint64_t before = framesDecoded_;
   // Seeking skips and searches; what the decoder reports on the way is not
   // damage of the audio.
   const bool valid = FSourceValid;
-  const bool sought = flac_.stream_decoder_seek_absolute(decoder, static_cast<FLAC__uint64>(SampleNum));
+  const bool sought = flac_.stream_decoder_seek_absolute(decoder, static_cast<FLAC__uint64>(sampleNum));
   if (!sought) flac_.stream_decoder_reset(decoder);
   FSourceValid = valid;
   // libFLAC hands the frame that holds the target over during the seek,

@@ -41,11 +41,11 @@ class TFLACIn : public TAuFileIn {
   void DoReadData(const uint8_t*& Buffer, uint32_t& Bytes) override;
   // Moves the decoder to the sample frame itself: the next data starts
   // exactly there.
-  bool DoSeek(int64_t& SampleNum) override;
+  bool DoSeek(int64_t& sampleNum) override;
 
  private:
   struct TDecoderDeleter {
-    TFlacLibrary flac;
+    FlacLibrary flac;
     void operator()(FLAC__StreamDecoder* decoder) const;
   };
 
@@ -74,15 +74,14 @@ class TFLACIn : public TAuFileIn {
   static FLAC__bool EofCallback(const FLAC__StreamDecoder*, void* client) noexcept;
   static FLAC__StreamDecoderWriteStatus WriteCallback(const FLAC__StreamDecoder*, const FLAC__Frame* frame,
                                                       const FLAC__int32* const buffer[], void* client) noexcept;
-  static void MetadataCallback(const FLAC__StreamDecoder*, const FLAC__StreamMetadata* metadata,
-                               void* client) noexcept;
+  static void MetadataCallback(const FLAC__StreamDecoder*, const FLAC__StreamMetadata* metadata, void* client) noexcept;
   static void ErrorCallback(const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus, void* client) noexcept;
 
   void TakeStreamInfo(const FLAC__StreamMetadata_StreamInfo& info);
   void TakeVorbisComments(const FLAC__StreamMetadata_VorbisComment& comments);
   bool TakeFrame(const FLAC__Frame& frame, const FLAC__int32* const buffer[]);
 
-  TFlacLibrary flac_;
+  FlacLibrary flac_;
   std::atomic<bool> FCheckMD5Signature{false};
   TVorbisTags FVorbisTags;
   // The stream the source opened itself (none when one was assigned).

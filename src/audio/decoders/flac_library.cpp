@@ -7,9 +7,9 @@ namespace kelvo {
 
 namespace {
 
-TLibraryBinding<TFlacLibrary>& LibFlac() {
-  using F = TFlacLibrary;
-  static auto* library = new TLibraryBinding<F>(
+LibraryBinding<FlacLibrary>& LibFlac() {
+  using F = FlacLibrary;
+  static auto* library = new LibraryBinding<F>(
       kFlacLibraryNames,
       {{"FLAC__stream_decoder_new", &F::stream_decoder_new},
        {"FLAC__stream_decoder_set_md5_checking", &F::stream_decoder_set_md5_checking},
@@ -27,6 +27,6 @@ TLibraryBinding<TFlacLibrary>& LibFlac() {
 
 }  // namespace
 
-TFlacLibrary BindLibFlac() { return LibFlac().LoadOrRaise(); }
+FlacLibrary BindLibFlac() { return LibFlac().LoadOrRaise(); }
 
 }  // namespace kelvo

@@ -7,7 +7,7 @@
 namespace kelvo {
 
 // The functions the FLAC input calls.
-struct TFlacLibrary {
+struct FlacLibrary {
   decltype(&FLAC__stream_decoder_new) stream_decoder_new = nullptr;
   decltype(&FLAC__stream_decoder_set_md5_checking) stream_decoder_set_md5_checking = nullptr;
   decltype(&FLAC__stream_decoder_set_metadata_respond_all) stream_decoder_set_metadata_respond_all = nullptr;
@@ -23,6 +23,6 @@ struct TFlacLibrary {
 // Binds libFLAC unless it is bound already, and returns its functions.
 // Raises EAuException "libFLAC.so.12 library could not be loaded." while no
 // libFLAC can be loaded, and names the function a library file lacks.
-TFlacLibrary BindLibFlac();
+FlacLibrary BindLibFlac();
 
 }  // namespace kelvo

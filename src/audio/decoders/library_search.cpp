@@ -15,8 +15,8 @@ std::mutex& SearchLock() {
   return *lock;
 }
 
-TLibrarySearch& Override() {
-  static auto* search = new TLibrarySearch;
+LibrarySearch& Override() {
+  static auto* search = new LibrarySearch;
   return *search;
 }
 
@@ -24,14 +24,14 @@ std::atomic<uint64_t> generation{0};
 
 }  // namespace
 
-void SetLibrarySearch(TLibrarySearch search) {
+void SetLibrarySearch(LibrarySearch search) {
   std::lock_guard lock(SearchLock());
   Override() = std::move(search);
   ++generation;
 }
 
 std::string SearchLibrary(const std::string& fileName) {
-  TLibrarySearch search;
+  LibrarySearch search;
   {
     std::lock_guard lock(SearchLock());
     search = Override();

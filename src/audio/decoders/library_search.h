@@ -11,12 +11,12 @@
 namespace kelvo {
 
 // What dlopen is given for the file name; "" when the library is not there.
-using TLibrarySearch = std::function<std::string(const std::string& fileName)>;
+using LibrarySearch = std::function<std::string(const std::string& fileName)>;
 
 // Puts a search in place; an empty one brings back the default. Every
 // decoder library looks again at the next open of its decoder, as if the
 // process had just started (a library loaded before is never unloaded).
-void SetLibrarySearch(TLibrarySearch search);
+void SetLibrarySearch(LibrarySearch search);
 
 // The path or name to load for the file name; "" when it is not there.
 std::string SearchLibrary(const std::string& fileName);

@@ -27,7 +27,7 @@ uint32_t TMACIn::GetDuration() {
 }
 
 void TMACIn::OpenSource() {
-  TMacLibrary mac = BindMacDll();
+  MacLibrary mac = BindMacDll();
   std::lock_guard lock(FOpenLock);
   FSourceValid = true;
   if (FOpenCount != 0) return;
@@ -41,7 +41,7 @@ void TMACIn::OpenSource() {
   FOpenCount = FOpenCount + 1;
 }
 
-void TMACIn::Open(const TMacLibrary& mac) {
+void TMACIn::Open(const MacLibrary& mac) {
   const std::string name = WideFileName();
   ReadId3v1Tag(mac);
   FDecompressor.reset();
@@ -63,7 +63,7 @@ void TMACIn::Open(const TMacLibrary& mac) {
   FChannels = channels;
 }
 
-void TMACIn::ReadId3v1Tag(const TMacLibrary& mac) {
+void TMACIn::ReadId3v1Tag(const MacLibrary& mac) {
   FAPEv2Tags.Clear();
   MacId3v1Tag tag;
   if (mac.GetID3Tag(WideFileName().c_str(), &tag) != 0) return;
@@ -113,9 +113,9 @@ void TMACIn::Refill() {
   }
 }
 
-bool TMACIn::DoSeek(int64_t& SampleNum) {
+bool TMACIn::DoSeek(int64_t& sampleNum) {
   if (!FDecompressor) return false;
-  const int32_t result = FDecompressor->Seek(static_cast<int32_t>(static_cast<uint32_t>(SampleNum)));
+  const int32_t result = FDecompressor->Seek(static_cast<int32_t>(static_cast<uint32_t>(sampleNum)));
   BufferHead = 1;
   BufferTail = 0;
   exhausted_ = false;

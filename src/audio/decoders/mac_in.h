@@ -31,11 +31,11 @@ class TMACIn : public TAuTaggedFileIn {
   void CloseSource() override;
   // Hands out the buffer's bytes, refilling it when it is used up.
   void DoReadData(const uint8_t*& Buffer, uint32_t& Bytes) override;
-  bool DoSeek(int64_t& SampleNum) override;
+  bool DoSeek(int64_t& sampleNum) override;
 
  private:
-  void Open(const TMacLibrary& mac);
-  void ReadId3v1Tag(const TMacLibrary& mac);
+  void Open(const MacLibrary& mac);
+  void ReadId3v1Tag(const MacLibrary& mac);
   void Refill();
 
   // BufferHead is the 1-based position of the next byte to hand out,

@@ -10,21 +10,21 @@ namespace kelvo {
 namespace {
 
 // A function the library lacks stays null: it is reported when first called.
-TLibraryBinding<TWavpackLibrary>& LibWavpack() {
-  using W = TWavpackLibrary;
-  static auto* library = new TLibraryBinding<W>(kWavpackLibraryNames,
-                                                {{"WavpackOpenFileInputEx", &W::OpenFileInputEx},
-                                                 {"WavpackGetMode", &W::GetMode},
-                                                 {"WavpackGetNumChannels", &W::GetNumChannels},
-                                                 {"WavpackGetSampleRate", &W::GetSampleRate},
-                                                 {"WavpackGetBitsPerSample", &W::GetBitsPerSample},
-                                                 {"WavpackGetNumSamples", &W::GetNumSamples},
-                                                 {"WavpackGetTagItem", &W::GetTagItem},
-                                                 {"WavpackUnpackSamples", &W::UnpackSamples},
-                                                 {"WavpackSeekSample", &W::SeekSample},
-                                                 {"WavpackGetNumErrors", &W::GetNumErrors},
-                                                 {"WavpackCloseFile", &W::CloseFile}},
-                                                false);
+LibraryBinding<WavpackLibrary>& LibWavpack() {
+  using W = WavpackLibrary;
+  static auto* library = new LibraryBinding<W>(kWavpackLibraryNames,
+                                               {{"WavpackOpenFileInputEx", &W::OpenFileInputEx},
+                                                {"WavpackGetMode", &W::GetMode},
+                                                {"WavpackGetNumChannels", &W::GetNumChannels},
+                                                {"WavpackGetSampleRate", &W::GetSampleRate},
+                                                {"WavpackGetBitsPerSample", &W::GetBitsPerSample},
+                                                {"WavpackGetNumSamples", &W::GetNumSamples},
+                                                {"WavpackGetTagItem", &W::GetTagItem},
+                                                {"WavpackUnpackSamples", &W::UnpackSamples},
+                                                {"WavpackSeekSample", &W::SeekSample},
+                                                {"WavpackGetNumErrors", &W::GetNumErrors},
+                                                {"WavpackCloseFile", &W::CloseFile}},
+                                               false);
   return *library;
 }
 
@@ -32,14 +32,14 @@ std::string LibraryName() { return std::string(LibWavpack().FileName()); }
 
 }  // namespace
 
-TWavpackLibrary BindWavpack() {
-  TWavpackLibrary wavpack;
+WavpackLibrary BindWavpack() {
+  WavpackLibrary wavpack;
   if (!LibWavpack().Load(wavpack)) throw EAuException(LibraryName() + " library could not be loaded");
   wavpack.loaded = true;
   return wavpack;
 }
 
-void CheckWavpackFunction(const TWavpackLibrary& library, const void* entry, const char* name) {
+void CheckWavpackFunction(const WavpackLibrary& library, const void* entry, const char* name) {
   if (!library.loaded) throw EWavpackException("WavPack library \"" + LibraryName() + "\" not loaded!");
   if (!entry) throw EWavpackException(std::string("Function \"") + name + "\" not found in WavPack library!");
 }
@@ -48,14 +48,14 @@ namespace {
 
 // The entry point, once CheckWavpackFunction has passed it.
 template <typename Function>
-Function Checked(const TWavpackLibrary& library, Function entry, const char* name) {
+Function Checked(const WavpackLibrary& library, Function entry, const char* name) {
   CheckWavpackFunction(library, reinterpret_cast<const void*>(entry), name);
   return entry;
 }
 
 }  // namespace
 
-TWavpackDecoder::TWavpackDecoder(const TWavpackLibrary& library, TStream* stream, TStream* correctionStream, int flags,
+TWavpackDecoder::TWavpackDecoder(const WavpackLibrary& library, TStream* stream, TStream* correctionStream, int flags,
                                  int normOffset)
     : library_(library) {
   if (!stream) throw EWavpackException("AStream is nil!");

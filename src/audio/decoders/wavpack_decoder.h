@@ -20,7 +20,7 @@ class EWavpackException : public std::runtime_error {
 
 // The functions the WavPack input calls; a function the library lacks
 // stays null and is reported when it is first needed.
-struct TWavpackLibrary {
+struct WavpackLibrary {
   bool loaded = false;
   decltype(&WavpackOpenFileInputEx) OpenFileInputEx = nullptr;
   decltype(&WavpackGetMode) GetMode = nullptr;
@@ -37,11 +37,11 @@ struct TWavpackLibrary {
 
 // Binds the WavPack library unless it is bound already. Raises EAuException
 // "libwavpack.so.1 library could not be loaded" while it cannot be loaded.
-TWavpackLibrary BindWavpack();
+WavpackLibrary BindWavpack();
 
 // Raises EWavpackException when the library is not loaded or lacks the
 // function.
-void CheckWavpackFunction(const TWavpackLibrary& library, const void* entry, const char* name);
+void CheckWavpackFunction(const WavpackLibrary& library, const void* entry, const char* name);
 
 // Open flags: read the tags, and use the correction stream.
 inline constexpr int kWavpackOpenTags = OPEN_TAGS;
@@ -52,8 +52,7 @@ class TWavpackDecoder {
   // Opens a context on the stream (and the correction stream, or null);
   // neither is owned. Raises EWavpackException when the library cannot
   // read it.
-  TWavpackDecoder(const TWavpackLibrary& library, TStream* stream, TStream* correctionStream, int flags,
-                  int normOffset);
+  TWavpackDecoder(const WavpackLibrary& library, TStream* stream, TStream* correctionStream, int flags, int normOffset);
   ~TWavpackDecoder();
   TWavpackDecoder(const TWavpackDecoder&) = delete;
   TWavpackDecoder& operator=(const TWavpackDecoder&) = delete;
@@ -74,7 +73,7 @@ class TWavpackDecoder {
   bool SeekSample(uint32_t sample);
 
  private:
-  TWavpackLibrary library_;
+  WavpackLibrary library_;
   TStream* Stream;
   TStream* CorrectionStream;
   WavpackContext* Context = nullptr;

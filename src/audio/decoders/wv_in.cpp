@@ -18,7 +18,7 @@ constexpr uint32_t kUnknownSamples = 0xFFFFFFFF;
 TWVIn::~TWVIn() { ShutDown(); }
 
 void TWVIn::OpenSource() {
-  TWavpackLibrary wavpack = BindWavpack();
+  WavpackLibrary wavpack = BindWavpack();
   std::lock_guard lock(FOpenLock);
   if (FOpenCount != 0) return;
   FSourceValid = false;
@@ -34,7 +34,7 @@ void TWVIn::OpenSource() {
   FOpenCount = FOpenCount + 1;
 }
 
-void TWVIn::Open(const TWavpackLibrary& wavpack) {
+void TWVIn::Open(const WavpackLibrary& wavpack) {
   if (!FStreamAssigned) {
     std::string name = WideFileName();
     if (name.empty()) throw EAuException("File name is not assigned");
@@ -85,7 +85,7 @@ void TWVIn::ReadTags() {
   FId3v1Tags.Clear();
   FAPEv2Tags.Clear();
   if (!(mode & MODE_VALID_TAG)) return;
-  TTagContainer& tags = (mode & MODE_APETAG) ? static_cast<TTagContainer&>(FAPEv2Tags) : FId3v1Tags;
+  TagContainer& tags = (mode & MODE_APETAG) ? static_cast<TagContainer&>(FAPEv2Tags) : FId3v1Tags;
   for (const std::string& field : tags.FieldNames()) tags.SetField(field, FDecoder->TagItem(field.c_str()));
 }
 
@@ -142,9 +142,9 @@ void TWVIn::DoReadData(const uint8_t*& Buffer, uint32_t& Bytes) {
   Buffer = data;
 }
 
-bool TWVIn::DoSeek(int64_t& SampleNum) {
+bool TWVIn::DoSeek(int64_t& sampleNum) {
   if (!FDecoder) return false;
-  const bool sought = FDecoder->SeekSample(static_cast<uint32_t>(SampleNum));
+  const bool sought = FDecoder->SeekSample(static_cast<uint32_t>(sampleNum));
   // Blocks the library passed over on the way are not part of the data.
   errorsSeen_ = FDecoder->NumErrors();
   return sought;

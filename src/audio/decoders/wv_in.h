@@ -35,10 +35,10 @@ class TWVIn : public TAuTaggedFileIn {
   void CloseSource() override;
   // Unpacks as many whole sample frames as asked for, at once.
   void DoReadData(const uint8_t*& Buffer, uint32_t& Bytes) override;
-  bool DoSeek(int64_t& SampleNum) override;
+  bool DoSeek(int64_t& sampleNum) override;
 
  private:
-  void Open(const TWavpackLibrary& wavpack);
+  void Open(const WavpackLibrary& wavpack);
   void OpenCorrectionFile();
   void ReadFormat();
   void ReadTags();

@@ -37,7 +37,7 @@ class BusError {
   BusError(const BusError&) = delete;
   BusError& operator=(const BusError&) = delete;
   ~BusError() { sd_bus_error_free(&error_); }
-  sd_bus_error* get() { return &error_; }
+  sd_bus_error* Get() { return &error_; }
   // Nobody answers for logind on this bus.
   bool LogindMissing() const {
     return sd_bus_error_has_names(&error_, SD_BUS_ERROR_SERVICE_UNKNOWN, SD_BUS_ERROR_NAME_HAS_NO_OWNER,
@@ -77,7 +77,7 @@ std::optional<std::string> SystemPowerControl::CanPowerOff() {
   if (!bus) return std::nullopt;
   BusError error;
   sd_bus_message* reply = nullptr;
-  if (sd_bus_call_method(bus.get(), kLogind, kManagerPath, kManager, "CanPowerOff", error.get(), &reply, "") < 0) {
+  if (sd_bus_call_method(bus.get(), kLogind, kManagerPath, kManager, "CanPowerOff", error.Get(), &reply, "") < 0) {
     if (error.LogindMissing()) return std::nullopt;
     return std::string();  // logind is there but did not answer: no right
   }
@@ -92,7 +92,7 @@ bool SystemPowerControl::PowerOff(bool interactive) {
   if (!bus) return false;
   BusError error;
   int interactiveFlag = interactive ? 1 : 0;
-  return sd_bus_call_method(bus.get(), kLogind, kManagerPath, kManager, "PowerOff", error.get(), nullptr, "b",
+  return sd_bus_call_method(bus.get(), kLogind, kManagerPath, kManager, "PowerOff", error.Get(), nullptr, "b",
                             interactiveFlag) >= 0;
 }
 

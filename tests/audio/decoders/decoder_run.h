@@ -100,7 +100,7 @@ inline void ExpectWav(const Unpacked& run, const PcmFormat& format, const std::s
   EXPECT_EQ(run.events, std::vector<std::string>{"D"});
   ASSERT_TRUE(run.wav.valid);
   EXPECT_EQ(run.wav.channels, format.channels);
-  EXPECT_EQ(run.wav.sampleRate, static_cast<uint32_t>(format.sample_rate));
+  EXPECT_EQ(run.wav.sampleRate, static_cast<uint32_t>(format.sampleRate));
   EXPECT_EQ(run.wav.bitsPerSample, format.bits);
   EXPECT_EQ(run.wav.riffSize, run.file.size() - 8);
   EXPECT_EQ(run.wav.dataOffset + run.wav.dataSize, run.file.size());

@@ -21,24 +21,24 @@ class DecoderFailures : public ::testing::TestWithParam<Codec> {
  protected:
   void SetUp() override {
     if (GetParam() == Codec::kMac) SKIP_WITHOUT_JMAC();
-    pcm = SynthesisePcm(kCd, 2 * 44100);
-    image = Info(GetParam()).encode(dir, "image", pcm);
-    source = Info(GetParam()).makeSource();
+    pcm_ = SynthesisePcm(kCd, 2 * 44100);
+    image_ = Info(GetParam()).encode(dir_, "image", pcm_);
+    source_ = Info(GetParam()).makeSource();
   }
 
   // Runs the source on the file.
   Unpacked RunOn(const std::string& path) {
-    source->SetFileName(path);
-    return Unpack(*source, dir / "KelvoTMP.wav");
+    source_->SetFileName(path);
+    return Unpack(*source_, dir_ / "KelvoTMP.wav");
   }
 
   // The good image decodes.
-  void ExpectGoodRun() { ExpectWav(RunOn(image), kCd, pcm); }
+  void ExpectGoodRun() { ExpectWav(RunOn(image_), kCd, pcm_); }
 
-  TempDir dir;
-  std::string pcm;
-  std::string image;
-  std::unique_ptr<TAuFileIn> source;
+  TempDir dir_;
+  std::string pcm_;
+  std::string image_;
+  std::unique_ptr<TAuFileIn> source_;
 };
 
 TEST_P(DecoderFailures, MissingLibraryThenFoundAtTheNextOpen) {
@@ -48,8 +48,8 @@ TEST_P(DecoderFailures, MissingLibraryThenFoundAtTheNextOpen) {
       {Codec::kMac, "libMACDll.so library could not be loaded."}};
   {
     MissingLibraries missing;
-    ExpectFailure(RunOn(image), kMessages.at(GetParam()));
-    ExpectFailure(RunOn(image), kMessages.at(GetParam()));
+    ExpectFailure(RunOn(image_), kMessages.at(GetParam()));
+    ExpectFailure(RunOn(image_), kMessages.at(GetParam()));
   }
   ExpectGoodRun();
 }
@@ -63,17 +63,17 @@ TEST_P(DecoderFailures, LibraryWithoutTheFunctions) {
   const auto& [name, message] = kCases.at(GetParam());
   {
     LibraryInPlaceOf other(name, GetParam() == Codec::kFlac ? "libwavpack.so.1" : "libFLAC.so.12");
-    ExpectFailure(RunOn(image), message);
+    ExpectFailure(RunOn(image_), message);
   }
   ExpectGoodRun();
 }
 
 TEST_P(DecoderFailures, DamagedTruncatedAndForeignFiles) {
-  const std::string bytes = ReadFile(image);
+  const std::string bytes = ReadFile(image_);
   const std::string ext = Info(GetParam()).extension;
   const size_t codec = static_cast<size_t>(GetParam());
-  const std::string foreign = GetParam() == Codec::kWavpack ? MakeFlac(dir, "other.flac", WavFile(kCd, pcm))
-                                                            : MakeWavpack(dir, "other.wv", WavFile(kCd, pcm));
+  const std::string foreign = GetParam() == Codec::kWavpack ? MakeFlac(dir_, "other.flac", WavFile(kCd, pcm_))
+                                                            : MakeWavpack(dir_, "other.wv", WavFile(kCd, pcm_));
   const std::string unopenable = "Unable to open WavPack-stream! Error: ";
   struct Case {
     std::string what;
@@ -82,18 +82,18 @@ TEST_P(DecoderFailures, DamagedTruncatedAndForeignFiles) {
   };
   const std::vector<Case> cases = {
       {"damaged in the middle",
-       dir.Write("damaged" + ext, Damaged(bytes, bytes.size() / 2, 64)),
+       dir_.Write("damaged" + ext, Damaged(bytes, bytes.size() / 2, 64)),
        {"Sinc lost or corrupt data", "WavPack file damaged: %s", "MACDll error: decompressing frame"}},
       {"cut short",
-       dir.Write("truncated" + ext, Truncated(bytes, 0.6)),
+       dir_.Write("truncated" + ext, Truncated(bytes, 0.6)),
        {"Sinc lost or corrupt data", "The WavPack file ends before its last sample: %s",
         "MACDll error: input file too small"}},
       {"cut in its header",
-       dir.Write("header" + ext, Truncated(bytes, 0.02)),
+       dir_.Write("header" + ext, Truncated(bytes, 0.02)),
        {"Not a valid FLAC file: %s", unopenable + "\"can't read all of WavPack file!\"",
         "MACDll error: input file too small"}},
       {"empty",
-       dir.Write("empty" + ext, ""),
+       dir_.Write("empty" + ext, ""),
        {"Not a valid FLAC file: %s", unopenable + "\"can't read all of WavPack file!\"",
         "MACDll error: unsupported file type"}},
       {"of another codec",
@@ -102,12 +102,12 @@ TEST_P(DecoderFailures, DamagedTruncatedAndForeignFiles) {
         "MACDll error: unsupported file type"}},
       // Searching the samples of a WAV file for FLAC frames must end.
       {"a WAV file",
-       dir.Write("wave" + ext, WavFile(kCd, pcm)),
+       dir_.Write("wave" + ext, WavFile(kCd, pcm_)),
        {"Not a valid FLAC file: %s",
         unopenable + "\"this legacy WavPack file is deprecated, use version 4.80.0 to transcode\"",
         "MACDll error: unsupported file type"}},
       {"missing",
-       dir / ("missing" + ext),
+       dir_ / ("missing" + ext),
        {"Cannot open file %s", "Cannot open file %s", "MACDll error: invalid input file"}},
   };
   for (const Case& c : cases) {

@@ -15,7 +15,7 @@ TEST_P(FlacFormats, WavFileHoldsWhatFlacDecodes) {
   const FormatCase& c = GetParam();
   TempDir dir;
   // Not a whole number of frames, so the last frame is a short one.
-  const std::string pcm = SynthesisePcm(c.format, 2 * c.format.sample_rate + 1234);
+  const std::string pcm = SynthesisePcm(c.format, 2 * c.format.sampleRate + 1234);
   const std::string flac = MakeFlac(dir, "image.flac", InputWav(c.format, pcm), c.args);
   const std::string reference = FlacReference(dir, flac);
   ASSERT_EQ(PcmDifference(reference, pcm), "");

@@ -25,7 +25,7 @@ TEST_P(MacFormats, WavFileHoldsWhatFfmpegDecodes) {
   const FormatCase& c = GetParam();
   TempDir dir;
   // More than a second, not a whole number of buffers.
-  const ApeFixture ape = MakeApe(dir, "image.ape", c.format, c.format.sample_rate + 1234, c.level, Signal::kSoftMusic);
+  const ApeFixture ape = MakeApe(dir, "image.ape", c.format, c.format.sampleRate + 1234, c.level, Signal::kSoftMusic);
   const std::string reference = FfmpegDecode(dir, ape.path, c.format.bits);
   ASSERT_EQ(PcmDifference(reference, ape.pcm), "");
 

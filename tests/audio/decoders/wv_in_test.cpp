@@ -20,7 +20,7 @@ class WavpackFormats : public ::testing::TestWithParam<FormatCase> {};
 TEST_P(WavpackFormats, WavFileHoldsWhatWvunpackDecodes) {
   const FormatCase& c = GetParam();
   TempDir dir;
-  const std::string pcm = SynthesisePcm(c.format, 2 * c.format.sample_rate + 1234);
+  const std::string pcm = SynthesisePcm(c.format, 2 * c.format.sampleRate + 1234);
   const std::string wv = MakeWavpack(dir, "image.wv", InputWav(c.format, pcm), c.args);
   const std::string reference = WvunpackReference(dir, wv);
   ASSERT_EQ(PcmDifference(reference, pcm), "");

@@ -6,7 +6,7 @@
 
 namespace kelvo {
 
-class GuardedApplication : public QApplication {
+class ExceptionReportingApplication : public QApplication {
  public:
   using QApplication::QApplication;
   bool notify(QObject* receiver, QEvent* event) override;

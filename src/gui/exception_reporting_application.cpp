@@ -1,10 +1,10 @@
-#include "gui/guarded_application.h"
+#include "gui/exception_reporting_application.h"
 
 #include "platform/unhandled_exception.h"
 
 namespace kelvo {
 
-bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
+bool ExceptionReportingApplication::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);
   } catch (...) {
