@@ -7,6 +7,7 @@
 
 #include "disc_fixture.h"
 #include "hex.h"
+#include "report_fields.h"
 #include "run_arcue.h"
 #include "support/loopback_server.h"
 #include "support/temp_dir.h"
@@ -17,6 +18,8 @@ namespace {
 using kelvo::test::LoopbackServer;
 using test::Disc;
 using test::DiscShape;
+using test::Fields;
+using test::LineStarting;
 using test::RunArcue;
 using test::RunResult;
 
@@ -27,24 +30,6 @@ std::vector<std::string> Lines(const std::string& text) {
     lines.push_back(text.substr(start, end - start));
   }
   return lines;
-}
-
-std::vector<std::string> Fields(const std::string& line) {
-  std::vector<std::string> fields;
-  size_t start = 0;
-  for (size_t end; (end = line.find('\t', start)) != std::string::npos; start = end + 1) {
-    fields.push_back(line.substr(start, end - start));
-  }
-  fields.push_back(line.substr(start));
-  return fields;
-}
-
-// The line that starts with the field, or "".
-std::string LineStarting(const std::string& out, const std::string& firstField) {
-  for (const std::string& line : Lines(out)) {
-    if (line.rfind(firstField + "\t", 0) == 0) return line;
-  }
-  return "";
 }
 
 class ArcueProgram : public ::testing::Test {

@@ -9,6 +9,7 @@
 
 #include "disc_fixture.h"
 #include "hex.h"
+#include "report_fields.h"
 #include "run_arcue.h"
 #include "support/loopback_server.h"
 #include "support/temp_dir.h"
@@ -19,26 +20,10 @@ namespace {
 
 using test::Disc;
 using test::DiscShape;
+using test::Fields;
+using test::LineStarting;
 using test::RunArcue;
 using test::RunResult;
-
-std::vector<std::string> Fields(const std::string& line) {
-  std::vector<std::string> fields;
-  size_t start = 0;
-  for (size_t end; (end = line.find('\t', start)) != std::string::npos; start = end + 1) {
-    fields.push_back(line.substr(start, end - start));
-  }
-  fields.push_back(line.substr(start));
-  return fields;
-}
-
-// The line that starts with the field, or "".
-std::string LineStarting(const std::string& out, const std::string& firstField) {
-  for (size_t start = 0, end; (end = out.find('\n', start)) != std::string::npos; start = end + 1) {
-    if (out.compare(start, firstField.size() + 1, firstField + "\t") == 0) return out.substr(start, end - start);
-  }
-  return "";
-}
 
 // The field after the track number's: the track's result.
 std::string TrackResult(const std::string& out, const char* number) { return Fields(LineStarting(out, number)).back(); }
