@@ -12,7 +12,7 @@ namespace kelvo::arcue {
 namespace {
 
 constexpr size_t kChunkSamples = 1 << 18;
-constexpr uint64_t kFrame450 = 450 * kSamplesPerSector;  // the track's samples before frame 450
+constexpr uint64_t kFrame450 = uint64_t{450} * kSamplesPerSector;  // the track's samples before frame 450
 // More matches than this and frame 450 does not tell the offset (a steady
 // tone there).
 constexpr size_t kMaxMatches = 16;

@@ -1,6 +1,7 @@
 #include "audio/ima_adpcm.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace kelvo {
@@ -74,9 +75,9 @@ void EncodeImaBlock(const int16_t* samples, uint16_t channels, uint16_t blockSiz
   const int frames = ImaSamplesPerBlock(blockSize, channels);
   for (int c = 0; c < channels; ++c) {
     state[c].predictor = samples[c];
-    PutBlockHeader(block + 4 * c, state[c]);
+    PutBlockHeader(block + std::ptrdiff_t{4} * c, state[c]);
   }
-  uint8_t* codes = block + 4 * channels;
+  uint8_t* codes = block + std::ptrdiff_t{4} * channels;
   if (channels == 1) {
     for (int i = 1; i < frames; ++i) {
       uint8_t code = EncodeSample(samples[i], state[0]);
@@ -90,8 +91,8 @@ void EncodeImaBlock(const int16_t* samples, uint16_t channels, uint16_t blockSiz
     int n = i - 1;
     for (int c = 0; c < 2; ++c) {
       uint8_t code = EncodeSample(samples[2 * i + c], state[c]);
-      uint8_t* byte = codes + (n / 8) * 8 + c * 4 + (n % 8) / 2;
-      *byte |= n % 2 == 0 ? code : static_cast<uint8_t>(code << 4);
+      const int at = (n / 8) * 8 + c * 4 + (n % 8) / 2;
+      codes[at] |= n % 2 == 0 ? code : static_cast<uint8_t>(code << 4);
     }
   }
 }

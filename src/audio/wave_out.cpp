@@ -101,7 +101,7 @@ void TWaveOut::WriteAdpcmHeader(const PcmFormat& format) {
   const int64_t size = RunInput().Size();
   // A run writes a block for every perBlock frames and one more for the rest
   // (all zeros when nothing is left).
-  const int64_t frames = size > 0 ? size / (2 * format.channels) : 0;
+  const int64_t frames = size > 0 ? size / (int64_t{2} * format.channels) : 0;
   const int64_t dataSize = (frames / perBlock + 1) * blockSize;
   auto header = AdpcmHeader(format.channels, format.sampleRate, blockSize, perBlock, static_cast<uint32_t>(frames),
                             static_cast<uint32_t>(dataSize));

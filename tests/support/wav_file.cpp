@@ -56,7 +56,7 @@ std::string ExtensibleWavFile(const PcmFormat& format, const std::string& pcm, i
   PutLe(wav, 0xFFFE, 2);
   PutLe(wav, static_cast<uint64_t>(format.channels), 2);
   PutLe(wav, static_cast<uint64_t>(format.sampleRate), 4);
-  PutLe(wav, static_cast<uint64_t>(format.sampleRate * blockAlign), 4);
+  PutLe(wav, static_cast<uint64_t>(format.sampleRate) * blockAlign, 4);
   PutLe(wav, static_cast<uint64_t>(blockAlign), 2);
   PutLe(wav, static_cast<uint64_t>(format.bits), 2);
   PutLe(wav, 22, 2);
@@ -82,7 +82,8 @@ std::string SynthesiseFloatPcm(int channels, int64_t frames) {
       } else {
         noise = noise * 1664525u + 1013904223u;
         const double hiss = (static_cast<double>(noise >> 8) / (1 << 24) - 0.5) * 0.01;
-        value = static_cast<float>(0.7 * std::sin(2 * std::numbers::pi * (330.0 + 55.0 * ch) * i / 44100.0) + hiss);
+        value = static_cast<float>(
+            0.7 * std::sin(2 * std::numbers::pi * (330.0 + 55.0 * ch) * static_cast<double>(i) / 44100.0) + hiss);
       }
       char bytes[4];
       std::memcpy(bytes, &value, 4);

@@ -25,7 +25,7 @@ TEST(ToneSamples, PitchAndLengthOfTheThreeBeeps) {
     SCOPED_TRACE(std::to_string(hz) + " Hz, " + std::to_string(ms) + " ms");
     std::vector<int16_t> samples = ToneSamples(hz, ms, 48000);
     EXPECT_EQ(samples.size(), size_t(48 * ms));
-    EXPECT_NEAR(ZeroCrossings(samples), 2 * hz * ms / 1000, 2);
+    EXPECT_NEAR(ZeroCrossings(samples), 2.0 * hz * ms / 1000, 2);
     auto [low, high] = std::minmax_element(samples.begin(), samples.end());
     EXPECT_GT(*high, 10000);  // audible,
     EXPECT_LT(*low, -10000);

@@ -19,7 +19,7 @@ void Interleave(const int32_t* const channels[], uint32_t channelCount, uint32_t
     // CD audio: the common case, with the channel loop unrolled.
     const int32_t* left = channels[0];
     const int32_t* right = channels[1];
-    for (uint32_t i = 0; i < frames; ++i, out += 2 * Bytes) {
+    for (uint32_t i = 0; i < frames; ++i, out += std::size_t{2} * Bytes) {
       Put<Bytes>(static_cast<uint32_t>(left[i]), out);
       Put<Bytes>(static_cast<uint32_t>(right[i]), out + Bytes);
     }
