@@ -1,12 +1,15 @@
 #include "report.h"
 
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 #include "hex.h"
-#include "json_writer.h"
 
 namespace kelvo::arcue {
 namespace {
+
+// Keys stay in the order they are set.
+using Json = nlohmann::ordered_json;
 
 std::string TrackNumber(int number) {
   char text[8];
@@ -147,6 +150,29 @@ std::vector<std::string> Notes(const Report& r) {
   return notes;
 }
 
+// One line. Bytes of a name that are not UTF-8 become U+FFFD (one for each
+// maximal invalid sequence), so that any name can be written.
+std::string JsonLine(const Json& json) { return json.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n"; }
+
+Json HexOrNull(bool has, uint32_t value) { return has ? Json(Hex8(value)) : Json(nullptr); }
+
+Json TrackJson(const TrackReport& t) {
+  return Json{{"number", t.layout.number},
+              {"type", t.layout.audio ? "audio" : "data"},
+              {"start", t.layout.StartSector()},
+              {"sectors", t.layout.Sectors()},
+              {"v1", Hex8(t.sums.v1)},
+              {"v2", Hex8(t.sums.v2)},
+              {"frame450", Hex8(t.sums.frame450)},
+              {"crc32", Hex8(t.sums.crc32)},
+              {"crc32_skip_zero", Hex8(t.sums.crc32SkipZero)},
+              {"status", StatusName(t.verdict.status)},
+              {"matched", t.verdict.matched},
+              {"confidence", t.verdict.confidence},
+              {"total", t.verdict.total},
+              {"offset", t.verdict.offset}};
+}
+
 }  // namespace
 
 std::string TitleLine(const std::string& sheet) { return "arcue " KELVO_VERSION ": " + sheet + "\n"; }
@@ -171,45 +197,25 @@ std::string FormatText(const Report& r) {
 }
 
 std::string FormatJson(const Report& r) {
-  JsonWriter j;
-  j.Open('{').Key("sheet").String(r.sheet);
-  auto hexOrNull = [&](const char* key, bool has, uint32_t value) {
-    j.Key(key);
-    has ? j.String(Hex8(value)) : j.Null();
-  };
-  hexOrNull("id1", r.id.has_value(), r.id ? r.id->id1 : 0);
-  hexOrNull("id2", r.id.has_value(), r.id ? r.id->id2 : 0);
-  hexOrNull("cddb", r.id.has_value(), r.id ? r.id->cddb : 0);
-  j.Key("database_file");
-  r.id ? j.String(r.id->FileName()) : j.Null();
-  j.Key("lookup").String(LookupName(r.lookup.status));
-  if (!r.lookup.message.empty()) j.Key("message").String(r.lookup.message);
-  j.Key("records").Number(r.lookup.records.size());
-  j.Key("leadout").Number(r.leadout);
-  j.Key("toc_source").String(r.tocLog.empty() ? "sheet" : "log");
-  j.Key("toc_log");
-  r.tocLog.empty() ? j.Null() : j.String(r.tocLog);
-  j.Key("tracks").Open('[');
-  for (const TrackReport& t : r.tracks) {
-    j.Open('{').Key("number").Number(static_cast<uint64_t>(t.layout.number));
-    j.Key("type").String(t.layout.audio ? "audio" : "data");
-    j.Key("start").Number(t.layout.StartSector()).Key("sectors").Number(t.layout.Sectors());
-    j.Key("v1").String(Hex8(t.sums.v1)).Key("v2").String(Hex8(t.sums.v2));
-    j.Key("frame450").String(Hex8(t.sums.frame450));
-    j.Key("crc32").String(Hex8(t.sums.crc32)).Key("crc32_skip_zero").String(Hex8(t.sums.crc32SkipZero));
-    j.Key("status").String(StatusName(t.verdict.status)).Key("matched").String(t.verdict.matched);
-    j.Key("confidence").Number(t.verdict.confidence).Key("total").Number(t.verdict.total);
-    j.Key("offset").Integer(t.verdict.offset);
-    j.Close('}');
-  }
-  j.Close(']');
-  j.Key("crc32").String(Hex8(r.crc32)).Key("crc32_skip_zero").String(Hex8(r.crc32SkipZero));
-  j.Key("result").String(ResultText(r));
-  j.Key("notes").Open('[');
-  for (const std::string& note : Notes(r)) j.String(note);
-  j.Close(']');
-  j.Close('}');
-  return j.Take() + "\n";
+  Json j;
+  j["sheet"] = r.sheet;
+  j["id1"] = HexOrNull(r.id.has_value(), r.id ? r.id->id1 : 0);
+  j["id2"] = HexOrNull(r.id.has_value(), r.id ? r.id->id2 : 0);
+  j["cddb"] = HexOrNull(r.id.has_value(), r.id ? r.id->cddb : 0);
+  j["database_file"] = r.id ? Json(r.id->FileName()) : Json(nullptr);
+  j["lookup"] = LookupName(r.lookup.status);
+  if (!r.lookup.message.empty()) j["message"] = r.lookup.message;
+  j["records"] = r.lookup.records.size();
+  j["leadout"] = r.leadout;
+  j["toc_source"] = r.tocLog.empty() ? "sheet" : "log";
+  j["toc_log"] = r.tocLog.empty() ? Json(nullptr) : Json(r.tocLog);
+  j["tracks"] = Json::array();
+  for (const TrackReport& t : r.tracks) j["tracks"].push_back(TrackJson(t));
+  j["crc32"] = Hex8(r.crc32);
+  j["crc32_skip_zero"] = Hex8(r.crc32SkipZero);
+  j["result"] = ResultText(r);
+  j["notes"] = Notes(r);
+  return JsonLine(j);
 }
 
 std::string FormatTextError(const std::string& sheet, const std::string& message) {
@@ -217,9 +223,7 @@ std::string FormatTextError(const std::string& sheet, const std::string& message
 }
 
 std::string FormatJsonError(const std::string& sheet, const std::string& message) {
-  JsonWriter j;
-  j.Open('{').Key("sheet").String(sheet).Key("error").String(message).Close('}');
-  return j.Take() + "\n";
+  return JsonLine(Json{{"sheet", sheet}, {"error", message}});
 }
 
 }  // namespace kelvo::arcue

@@ -1,50 +1,38 @@
 #include "track_checksum.h"
 
+#include <isa-l/crc.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <bit>
+
+#include "checksum_kernels.h"
 
 namespace kelvo::arcue {
 namespace {
 
 static_assert(std::endian::native == std::endian::little, "sample words are read straight from the file's bytes");
 
-constexpr uint64_t kSkip = 5 * 588;           // samples left out at the ends of the disc
-constexpr uint64_t kFrame450 = 450 * 588;     // samples before frame 450
-constexpr uint64_t kFrame450End = 451 * 588;  // frame 450 ends here
-constexpr size_t kCrcBlock = 2048;            // words per CRC step
+constexpr uint64_t kSkip = uint64_t{5} * 588;           // samples left out at the ends of the disc
+constexpr uint64_t kFrame450 = uint64_t{450} * 588;     // samples before frame 450
+constexpr uint64_t kFrame450End = uint64_t{451} * 588;  // frame 450 ends here
+// Words taken at a time: every sum of a block is taken while it is in the
+// processor's first-level cache.
+constexpr size_t kBlock = 4096;
 
-// Adds m * w[i] for m = m0, m0 + 1, ... into the two halves of the 64-bit
-// products. Kept free of branches so the compiler can vectorise it.
-void SumProducts(const SampleWord* w, size_t count, uint32_t m0, uint32_t& lo, uint32_t& hi) {
-  uint32_t l = lo;
-  uint32_t h = hi;
-  for (size_t i = 0; i < count; ++i) {
-    uint64_t product = uint64_t{static_cast<uint32_t>(m0 + i)} * w[i];
-    l += static_cast<uint32_t>(product);
-    h += static_cast<uint32_t>(product >> 32);
-  }
-  lo = l;
-  hi = h;
-}
-
+// Intel's ISA-L rather than zlib or libdeflate: its run-time dispatch takes
+// the 512-bit VPCLMULQDQ folding where the processor has it (about 50 GB/s
+// on a Zen 5 processor, against 14 for libdeflate 1.14, whose carry-less
+// multiply folds 128 bits at a time, and 6 for zlib), the 128-bit PCLMULQDQ
+// one elsewhere. The same CRC as zlib's crc32(), continued from crc.
 uint32_t Crc(uint32_t crc, const void* bytes, size_t size) {
-  return static_cast<uint32_t>(crc32(crc, static_cast<const Bytef*>(bytes), static_cast<uInt>(size)));
+  return crc32_gzip_refl(crc, static_cast<const unsigned char*>(bytes), size);
 }
 
 // The CRC of A followed by B, from crc(A) and crc(B) of a whole block B.
 uint32_t CrcCombineBlock(uint32_t a, uint32_t b) {
-  static const uLong blockOp = crc32_combine_gen(static_cast<z_off_t>(kCrcBlock * sizeof(SampleWord)));
+  static const uLong blockOp = crc32_combine_gen(static_cast<z_off_t>(kBlock * sizeof(SampleWord)));
   return static_cast<uint32_t>(crc32_combine_op(a, b, blockOp));
-}
-
-// Whether any 16-bit half of the words is zero (the classic zero-lane test,
-// for 16-bit lanes).
-bool HasZeroHalf(const SampleWord* w, size_t count) {
-  uint32_t any = 0;
-  for (size_t i = 0; i < count; ++i) any |= (w[i] - 0x00010001u) & ~w[i] & 0x80008000u;
-  return any != 0;
 }
 
 }  // namespace
@@ -66,52 +54,54 @@ TrackChecksum TrackChecksum::SumsOnly(uint64_t samples, bool firstTrack, bool la
 }
 
 void TrackChecksum::Add(const SampleWord* words, size_t count) {
+  for (size_t done = 0; done < count;) {
+    size_t n = std::min(count - done, kBlock);
+    AddSums(words + done, n);
+    if (hasCrcs_) AddCrcs(words + done, n);
+    added_ += n;
+    done += n;
+  }
+}
+
+void TrackChecksum::AddSums(const SampleWord* words, size_t count) {
   uint64_t first = added_ + 1;  // 1-based position of words[0]
   uint64_t last = added_ + count;
   uint64_t lo = std::max(first, from_);
   uint64_t hi = std::min(last, to_);
-  if (lo <= hi) SumProducts(words + (lo - first), hi - lo + 1, static_cast<uint32_t>(lo), sumLo_, sumHi_);
-  if (hasFrame450_) {
-    lo = std::max(first, kFrame450 + 1);
-    hi = std::min(last, kFrame450End);
-    for (uint64_t m = lo; m <= hi; ++m) frame450_ += static_cast<uint32_t>(m - kFrame450) * words[m - first];
+  if (lo <= hi) {
+    ProductSums sums{sumLo_, sumHi_};
+    SumProducts(static_cast<uint32_t>(lo), words + (lo - first), hi - lo + 1, sums);
+    sumLo_ = sums.lo;
+    sumHi_ = sums.hi;
   }
-  if (hasCrcs_) AddCrcs(words, count);
-  added_ += count;
+  if (!hasFrame450_) return;
+  lo = std::max(first, kFrame450 + 1);
+  hi = std::min(last, kFrame450End);
+  for (uint64_t m = lo; m <= hi; ++m) frame450_ += static_cast<uint32_t>(m - kFrame450) * words[m - first];
 }
 
 // Most blocks of music hold no null value; then both CRCs take the same
-// bytes and one CRC of the block serves both. Short runs (at track ends)
-// take the plain way.
+// bytes and one CRC of the block serves both. Otherwise the CRC without
+// nulls takes the block's non-zero halves.
 void TrackChecksum::AddCrcs(const SampleWord* words, size_t count) {
-  uint16_t kept[2 * kCrcBlock];
-  while (count > 0) {
-    size_t n = std::min(count, kCrcBlock);
-    size_t bytes = n * sizeof(SampleWord);
-    if (n == kCrcBlock && !HasZeroHalf(words, n)) {
+  size_t bytes = count * sizeof(SampleWord);
+  if (!HasZeroHalf(words, count)) {
+    if (count == kBlock) {
       uint32_t block = Crc(0, words, bytes);
       crc_ = CrcCombineBlock(crc_, block);
       crcSkipZero_ = CrcCombineBlock(crcSkipZero_, block);
-      nonzeroBytes_ += bytes;
-      words += n;
-      count -= n;
-      continue;
+    } else {
+      crc_ = Crc(crc_, words, bytes);
+      crcSkipZero_ = Crc(crcSkipZero_, words, bytes);
     }
-    crc_ = Crc(crc_, words, bytes);
-    size_t k = 0;
-    for (size_t i = 0; i < n; ++i) {
-      auto left = static_cast<uint16_t>(words[i]);
-      auto right = static_cast<uint16_t>(words[i] >> 16);
-      kept[k] = left;
-      k += left != 0;
-      kept[k] = right;
-      k += right != 0;
-    }
-    crcSkipZero_ = Crc(crcSkipZero_, kept, k * sizeof(uint16_t));
-    nonzeroBytes_ += k * sizeof(uint16_t);
-    words += n;
-    count -= n;
+    nonzeroBytes_ += bytes;
+    return;
   }
+  crc_ = Crc(crc_, words, bytes);
+  uint16_t kept[2 * kBlock];
+  size_t k = KeepNonzeroHalves(words, count, kept);
+  crcSkipZero_ = Crc(crcSkipZero_, kept, k * sizeof(uint16_t));
+  nonzeroBytes_ += k * sizeof(uint16_t);
 }
 
 TrackSums TrackChecksum::Sums() const {

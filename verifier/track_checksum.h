@@ -41,6 +41,8 @@ class TrackChecksum {
 
  private:
   TrackChecksum() = default;
+  // One block of at most 4096 words.
+  void AddSums(const SampleWord* words, size_t count);
   void AddCrcs(const SampleWord* words, size_t count);
 
   uint64_t added_ = 0;  // samples so far

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
+#include <system_error>
 
 #include "audio_file.h"
 #include "cue_sheet.h"
@@ -20,7 +20,9 @@
 namespace kelvo::arcue {
 namespace {
 
-constexpr size_t kChunkSamples = 1 << 18;  // 1 MiB of audio per read
+// 256 KiB of audio per read: the chunk stays in the processor's second-level
+// cache while its sums are taken.
+constexpr size_t kChunkSamples = 1 << 16;
 
 // The sheet's text as UTF-8, whatever the program that wrote it; the size
 // limit holds for the bytes as they are on disk.
@@ -30,11 +32,11 @@ std::string ReadSheet(const std::string& path) {
     case ReadStatus::kRead:
       break;
     case ReadStatus::kCannotOpen:
-      throw InputError("cannot open the CUE sheet: " + std::string(std::strerror(file.error)));
+      throw InputError("cannot open the CUE sheet: " + std::generic_category().message(file.error));
     case ReadStatus::kNotRegular:
       throw InputError("the CUE sheet is not a regular file");
     case ReadStatus::kCannotRead:
-      throw InputError("cannot read the CUE sheet: " + std::string(std::strerror(file.error)));
+      throw InputError("cannot read the CUE sheet: " + std::generic_category().message(file.error));
     case ReadStatus::kTooLarge:
       throw InputError("the file is too large to be a CUE sheet");
   }

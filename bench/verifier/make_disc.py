@@ -2,13 +2,14 @@
 """Writes a synthesised CD image for the verifier benchmark: FOLDER/disc.wav
 (16-bit stereo 44.1 kHz, 70 minutes or 741 MB of noise with quiet passages,
 so the CRC without null samples has zeros to leave out) and FOLDER/disc.cue
-with twelve tracks."""
+with twelve tracks.
+  make_disc.py FOLDER [MINUTES]"""
 import os
 import struct
 import sys
 
 SECTOR = 588 * 4
-SECTORS = 70 * 60 * 75
+SECTORS = (int(sys.argv[2]) if len(sys.argv) > 2 else 70) * 60 * 75
 TRACKS = 12
 
 

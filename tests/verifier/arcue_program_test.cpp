@@ -7,6 +7,7 @@
 
 #include "disc_fixture.h"
 #include "hex.h"
+#include "json_report.h"
 #include "report_fields.h"
 #include "run_arcue.h"
 #include "support/loopback_server.h"
@@ -89,22 +90,30 @@ TEST_F(ArcueProgram, JsonReport) {
   RunResult run = RunArcue({"--json", disc.Sheet()}, Online());
   EXPECT_EQ(run.exitCode, 0) << run.out;
   const TrackSums& s = disc.Expected()[1];
-  for (const std::string& part : std::vector<std::string>{
-           "{\"sheet\": \"",
-           "\"id1\": \"" + Hex8(disc.Id().id1) + "\"",
-           "\"cddb\": \"" + Hex8(disc.Id().cddb) + "\"",
-           "\"database_file\": \"" + disc.Id().FileName() + "\"",
-           "\"lookup\": \"found\", \"records\": 1",
-           "{\"number\": 2, \"type\": \"audio\", \"start\": 300, \"sectors\": 300, \"v1\": \"" + Hex8(s.v1) +
-               "\", \"v2\": \"" + Hex8(s.v2) + "\", \"frame450\": \"00000000\", \"crc32\": \"" + Hex8(s.crc32) +
-               "\", \"crc32_skip_zero\": \"" + Hex8(s.crc32SkipZero) +
-               "\", \"status\": \"accurate\", \"matched\": \"v1\", \"confidence\": 4, \"total\": 4, \"offset\": 0}",
-       }) {
-    EXPECT_NE(run.out.find(part), std::string::npos) << part << "\n" << run.out;
-  }
-  EXPECT_NE(run.out.find("\"notes\": [\"1 database record for another track layout was not counted\"]"),
-            std::string::npos);
+  test::Json doc = test::ParseReport(run.out);
   // The sheet's path is one JSON string: its quotes escaped, its letters kept.
+  EXPECT_EQ(doc["sheet"], disc.Sheet());
+  EXPECT_EQ(doc["id1"], Hex8(disc.Id().id1));
+  EXPECT_EQ(doc["cddb"], Hex8(disc.Id().cddb));
+  EXPECT_EQ(doc["database_file"], disc.Id().FileName());
+  EXPECT_EQ(doc["lookup"], "found");
+  EXPECT_EQ(doc["records"], 1);
+  // Every key of a track, in this order.
+  EXPECT_EQ(doc["tracks"][1], test::Json({{"number", 2},
+                                          {"type", "audio"},
+                                          {"start", 300},
+                                          {"sectors", 300},
+                                          {"v1", Hex8(s.v1)},
+                                          {"v2", Hex8(s.v2)},
+                                          {"frame450", "00000000"},
+                                          {"crc32", Hex8(s.crc32)},
+                                          {"crc32_skip_zero", Hex8(s.crc32SkipZero)},
+                                          {"status", "accurate"},
+                                          {"matched", "v1"},
+                                          {"confidence", 4},
+                                          {"total", 4},
+                                          {"offset", 0}}));
+  EXPECT_EQ(doc["notes"], test::Json({"1 database record for another track layout was not counted"}));
   EXPECT_NE(run.out.find("Tëst 'disc' \\\"1\\\" $HOME"), std::string::npos) << run.out;
 }
 
@@ -163,7 +172,7 @@ TEST_F(ArcueProgram, NotInTheDatabaseOrNotLookedUp) {
     EXPECT_EQ(Lines(run.out).back().rfind(c.result, 0), 0u) << run.out;
     EXPECT_NE(LineStarting(run.out, "01").find("\tunknown"), std::string::npos);
     RunResult json = RunArcue({"--json", disc.Sheet()}, c.env);
-    EXPECT_NE(json.out.find("\"lookup\": \"" + std::string(c.lookup) + "\""), std::string::npos) << json.out;
+    EXPECT_EQ(test::ParseReport(json.out)["lookup"], c.lookup) << json.out;
   }
   EXPECT_EQ(server_.Requests(), 2);  // the offline runs asked nobody
 }
@@ -190,15 +199,16 @@ TEST_F(ArcueProgram, RecordsOfAnotherLayout) {
     const char* track2;
     const char* result;
     const char* note;
-    const char* json;
+    const char* lookup;  // as JSON
+    int records;
   } cases[] = {
       {otherId1, 2, "not in the database", "unknown", "unknown", "The disc is not in the database",
-       "1 database record for another track layout was not counted", "\"lookup\": \"not-found\", \"records\": 0"},
+       "1 database record for another track layout was not counted", "not-found", 0},
       {otherId2 + threeTracks, 2, "not in the database", "unknown", "unknown", "The disc is not in the database",
-       "2 database records for another track layout were not counted", "\"lookup\": \"not-found\", \"records\": 0"},
+       "2 database records for another track layout were not counted", "not-found", 0},
       {otherId1 + halfRight + threeTracks, 1, "found in the database, 1 record", "accurate (v1, confidence 3 of 3)",
        "NOT accurate (total confidence 3)", "1 of 2 tracks is NOT accurate",
-       "2 database records for another track layout were not counted", "\"lookup\": \"found\", \"records\": 1"},
+       "2 database records for another track layout were not counted", "found", 1},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -218,8 +228,10 @@ TEST_F(ArcueProgram, RecordsOfAnotherLayout) {
     env["KELVO_AR_OFFLINE"] = "1";
     RunResult json = RunArcue({"--json", disc.Sheet()}, env);
     EXPECT_EQ(json.exitCode, c.exitCode) << json.out;
-    EXPECT_NE(json.out.find(c.json), std::string::npos) << json.out;
-    EXPECT_NE(json.out.find("\"notes\": [\"" + std::string(c.note) + "\"]"), std::string::npos) << json.out;
+    test::Json doc = test::ParseReport(json.out);
+    EXPECT_EQ(doc["lookup"], c.lookup) << json.out;
+    EXPECT_EQ(doc["records"], c.records) << json.out;
+    EXPECT_EQ(doc["notes"], test::Json({c.note})) << json.out;
   }
   EXPECT_EQ(server_.Requests(), 3);
 }
@@ -271,7 +283,9 @@ TEST_F(ArcueProgram, BadInputGetsOneClearLineAfterTheTitle) {
     EXPECT_EQ(lines[1].rfind(std::string("Error\t") + c.message, 0), 0u) << lines[1];
     RunResult json = RunArcue({"--json", c.sheet}, Offline());
     EXPECT_EQ(json.exitCode, 3);
-    EXPECT_NE(json.out.find("\"error\": "), std::string::npos) << json.out;
+    test::Json doc = test::ParseReport(json.out);
+    EXPECT_EQ(doc, test::Json({{"sheet", c.sheet}, {"error", doc["error"]}})) << json.out;
+    EXPECT_EQ(doc["error"].get<std::string>().rfind(c.message, 0), 0u) << json.out;
   }
 }
 

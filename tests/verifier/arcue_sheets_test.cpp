@@ -4,11 +4,13 @@
 // hand from the published formulas.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
 #include "disc_fixture.h"
 #include "hex.h"
+#include "json_report.h"
 #include "report_fields.h"
 #include "run_arcue.h"
 #include "support/loopback_server.h"
@@ -114,10 +116,10 @@ TEST_F(ArcueSheets, EnhancedCdIsCheckedWithItsLogAndNotWithout) {
   EXPECT_EQ(TrackResult(run.out, "04"), "data track");
   EXPECT_EQ(LineStarting(run.out, "Result"), "Result\tAll 3 tracks are accurate");
   RunResult json = RunArcue({"--json", disc.Sheet()}, Online());
-  EXPECT_NE(json.out.find("\"database_file\": \"" + file + "\""), std::string::npos) << json.out;
-  EXPECT_NE(json.out.find("\"toc_source\": \"log\", \"toc_log\": \"Kelvo Quartet - Test Pressing.log\""),
-            std::string::npos)
-      << json.out;
+  test::Json doc = test::ParseReport(json.out);
+  EXPECT_EQ(doc["database_file"], file) << json.out;
+  EXPECT_EQ(doc["toc_source"], "log") << json.out;
+  EXPECT_EQ(doc["toc_log"], "Kelvo Quartet - Test Pressing.log") << json.out;
 
   // Without the log the disc's ids cannot be known: not checked.
   std::filesystem::remove(dir_ / "enhanced/Kelvo Quartet - Test Pressing.log");
@@ -192,8 +194,8 @@ TEST_F(ArcueSheets, SilentTrackCannotBeVerified) {
     Serve(disc.Id().Path(), test::RecordBytes(test::MakeRecord(disc.Id().id1, disc.Id().id2, disc.Id().cddb, v2, 9)));
     uint32_t first = 0;
     for (size_t t = 0; t < c.silent; ++t) first += c.tracks[t];
-    auto from = disc.Audio().begin() + static_cast<std::ptrdiff_t>(first * test::kSector);
-    std::fill(from, from + static_cast<std::ptrdiff_t>(c.tracks[c.silent] * test::kSector), 0);
+    auto from = disc.Audio().begin() + static_cast<std::ptrdiff_t>(first) * test::kSector;
+    std::fill(from, from + static_cast<std::ptrdiff_t>(c.tracks[c.silent]) * test::kSector, 0);
     disc.RewriteAudio();
 
     RunResult run = RunArcue({disc.Sheet()}, Online());
@@ -203,7 +205,9 @@ TEST_F(ArcueSheets, SilentTrackCannotBeVerified) {
     EXPECT_EQ(LineStarting(run.out, "Note"), "Note\ttrack " + number + " is digital silence: it cannot be verified");
     EXPECT_EQ(LineStarting(run.out, "Result"), std::string("Result\t") + c.result);
     RunResult json = RunArcue({"--json", disc.Sheet()}, Online());
-    EXPECT_NE(json.out.find("\"status\": \"silent\""), std::string::npos) << json.out;
+    test::Json tracks = test::ParseReport(json.out)["tracks"];
+    EXPECT_TRUE(std::any_of(tracks.begin(), tracks.end(), [](const test::Json& t) { return t["status"] == "silent"; }))
+        << json.out;
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "disc_fixture.h"
 #include "frame450_offsets.h"
+#include "json_report.h"
 #include "report.h"
 #include "run_arcue.h"
 #include "support/loopback_server.h"
@@ -199,10 +200,14 @@ TEST(OtherPressingProgram, ReportsTheOffset) {
 
   test::RunResult json = test::RunArcue({"--json", disc.Sheet()}, env);
   EXPECT_EQ(json.exitCode, 0) << json.out;
-  for (const char* part : {"\"confidence\": 5, \"total\": 14, \"offset\": 0}, {\"number\": 2",
-                           "\"confidence\": 9, \"total\": 14, \"offset\": 667}, {\"number\": 3",
-                           "\"confidence\": 5, \"total\": 14, \"offset\": 0}]"}) {
-    EXPECT_NE(json.out.find(part), std::string::npos) << part << "\n" << json.out;
+  test::Json tracks = test::ParseReport(json.out)["tracks"];
+  ASSERT_EQ(tracks.size(), 3u) << json.out;
+  const int confidence[] = {5, 9, 5};
+  const int offset[] = {0, 667, 0};
+  for (size_t t = 0; t < 3; ++t) {
+    EXPECT_EQ(tracks[t]["confidence"], confidence[t]) << json.out;
+    EXPECT_EQ(tracks[t]["total"], 14) << json.out;
+    EXPECT_EQ(tracks[t]["offset"], offset[t]) << json.out;
   }
 }
 
