@@ -1,13 +1,16 @@
 #include "lookup.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <system_error>
 
 #include "http_get.h"
+#include "platform/unique_fd.h"
 
 namespace kelvo::arcue {
 namespace {
@@ -26,28 +29,23 @@ std::optional<std::string> ReadSmallFile(const fs::path& path) {
   return bytes;
 }
 
-// Writes through a temporary file and a rename, so a reader never sees half
-// a response. Returns an error text, or "" on success.
+// Writes through a temporary file of its own and a rename, so a reader never
+// sees half a response and nothing is written through a link left in the
+// cache. Returns an error text, or "" on success.
 std::string StoreInCache(const fs::path& path, const std::string& bytes) {
   std::error_code ec;
   fs::create_directories(path.parent_path(), ec);
   if (ec) return ec.message();
   fs::path temporary = path;
   temporary += ".tmp" + std::to_string(::getpid());
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      fs::remove(temporary, ec);
-      return "cannot write " + temporary.string();
-    }
-  }
-  fs::rename(temporary, path, ec);
-  if (ec) {
+  UniqueFd fd = UniqueFd::Open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
+  if (!fd) return "cannot write " + temporary.string() + ": " + std::generic_category().message(errno);
+  const bool written = fd.WriteAll(bytes) && fd.Close();
+  if (written) fs::rename(temporary, path, ec);
+  if (!written || ec) {
     std::error_code ignored;
-    fs::remove(temporary, ignored);
-    return ec.message();
+    fs::remove(temporary, ignored);  // ours: created above
+    return written ? ec.message() : "cannot write " + temporary.string();
   }
   return "";
 }

@@ -3,6 +3,7 @@
 #include "lookup.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -144,6 +145,23 @@ TEST_F(LookupTest, UnwritableCacheIsANoteNotAFailure) {
   EXPECT_EQ(result.status, LookupStatus::kFound);
   ASSERT_EQ(result.notes.size(), 1u);
   EXPECT_NE(result.notes[0].find("could not be kept in the cache"), std::string::npos);
+}
+
+// A link where the cache's temporary file goes is not written through, and
+// stays; the answer is still found and the cache is left as it was.
+TEST_F(LookupTest, LinkAtTheCachesTemporaryNameIsNotWrittenThrough) {
+  const std::string victim = cache_.Write("victim", "keep me");
+  const std::string temporary = CachedFile() + ".tmp" + std::to_string(::getpid());
+  std::filesystem::create_directories(std::filesystem::path(temporary).parent_path());
+  std::filesystem::create_symlink(victim, temporary);
+  Serve({200, response_, "", false});
+  LookupResult result = LookUp(Options(), kPath);
+  EXPECT_EQ(result.status, LookupStatus::kFound);
+  ASSERT_EQ(result.notes.size(), 1u);
+  EXPECT_NE(result.notes[0].find("could not be kept in the cache"), std::string::npos);
+  EXPECT_EQ(kelvo::test::ReadFile(victim), "keep me");
+  EXPECT_TRUE(std::filesystem::is_symlink(temporary));
+  EXPECT_FALSE(std::filesystem::exists(CachedFile()));
 }
 
 }  // namespace
