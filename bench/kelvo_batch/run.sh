@@ -4,34 +4,42 @@
 # checked by kelvo-batch, and side by side, in the same run, each image
 # decoded by `flac -d`, `wvunpack` or `ffmpeg` and the WAV checked by `arcue`.
 # The verifier runs offline in both, so no network is timed.
-#   bench/kelvo_batch/run.sh [--minutes N] [--runs N]   (defaults 5 and 3)
+# With --jobs-compare: twelve WavPack and Monkey's Audio albums, one per
+# folder, checked by kelvo-batch --jobs 1 and --jobs 2, and the ratio.
+#   bench/kelvo_batch/run.sh [--minutes N] [--runs N] [--jobs-compare] [--build DIR]
+#   (defaults 5, 3, the reference comparison, build)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-minutes=5 runs=3
+minutes=5 runs=3 compare=reference build=build
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --minutes) minutes=$2; shift 2 ;;
     --runs) runs=$2; shift 2 ;;
-    *) echo "usage: $0 [--minutes N] [--runs N]" >&2; exit 2 ;;
+    --jobs-compare) compare=jobs; shift ;;
+    --build) build=$2; shift 2 ;;
+    *) echo "usage: $0 [--minutes N] [--runs N] [--jobs-compare] [--build DIR]" >&2; exit 2 ;;
   esac
 done
-[[ -x build/bin/kelvo-batch ]] || scripts/build
+[[ -x $build/bin/kelvo-batch ]] || scripts/build
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 program=$work/program
 mkdir -p "$program"
-cp build/bin/kelvo-batch build/bin/arcue build/bin/libMACDll.so "$program/"
+cp "$build"/bin/kelvo-batch "$build"/bin/arcue "$build"/bin/libMACDll.so "$program/"
 export KELVO_AR_OFFLINE=1 KELVO_AR_CACHE=$work/cache
 
 echo "making $minutes-minute albums ..."
-python3 bench/kelvo_batch/make_albums.py "$work/music" "$minutes" | while read -r name ext; do
+library=()
+[[ $compare == jobs ]] && library=(--jobs-library)
+python3 bench/kelvo_batch/make_albums.py "$work/music" "$minutes" "${library[@]}" | while read -r name ext; do
   dir=$work/music/$name
   case $ext in
     flac) flac -s -f "$dir/$name.wav" -o "$dir/$name.flac" ;;
     wv) wavpack -q -y "$dir/$name.wav" -o "$dir/$name.wv" ;;
-    ape) jmac c "$dir/$name.wav" "$dir/$name.ape" -c2000 >/dev/null 2>&1 ;;
+    ape) jmac c2 "$dir/$name.wav" "$dir/$name.ape" >/dev/null 2>&1 </dev/null ;;  # exits 0 even on failure
   esac
+  [[ $ext == wav || -s $dir/$name.$ext ]] || { echo "could not make $dir/$name.$ext" >&2; exit 1; }
   [[ $ext == wav ]] || rm "$dir/$name.wav"
 done
 
@@ -55,10 +63,26 @@ reference() {
     rm -rf "$scratch"
   done
 }
-ours() { "$program/kelvo-batch" --quiet "$work/music" || [[ $? -eq 1 ]]; }
+ours() { "$program/kelvo-batch" --quiet "$@" "$work/music" || [[ $? -eq 1 ]]; }
 
 seconds() { local start end; start=$(date +%s%N); "$@"; end=$(date +%s%N); echo $(((end - start) / 1000000)); }
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+
+if [[ $compare == jobs ]]; then
+  one_ms=() two_ms=()
+  for ((i = 0; i < runs; i++)); do
+    if ((i % 2)); then two_ms+=("$(seconds ours --jobs 2)"); one_ms+=("$(seconds ours --jobs 1)")
+    else one_ms+=("$(seconds ours --jobs 1)"); two_ms+=("$(seconds ours --jobs 2)"); fi
+  done
+  one=$(printf '%s\n' "${one_ms[@]}" | median)
+  two=$(printf '%s\n' "${two_ms[@]}" | median)
+  printf '%d albums of %s minutes, median of %d runs, %d cores\n' "$(ls "$work/music" | wc -l)" "$minutes" "$runs" "$(nproc)"
+  awk -v a="$one" -v b="$two" 'BEGIN {
+    printf "  kelvo-batch --jobs 1: %6.2f s\n", a / 1000
+    printf "  kelvo-batch --jobs 2: %6.2f s\n", b / 1000
+    printf "  speed-up:             %6.2f\n", a / b }'
+  exit 0
+fi
 
 ours_ms=() ref_ms=()
 for ((i = 0; i < runs; i++)); do  # taking turns, so neither always has the warmer cache

@@ -1,6 +1,48 @@
 #include "headless/batch_options.h"
 
+#include <sched.h>
+
+#include <algorithm>
+#include <charconv>
+#include <thread>
+
 namespace kelvo {
+
+namespace {
+
+constexpr int kMaxJobs = 1024;
+
+// A whole number from first to last, or nothing.
+std::optional<int> NumberOf(const std::string& text, int first, int last) {
+  int value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < first || value > last) return std::nullopt;
+  return value;
+}
+
+// An option with a value, "--name VALUE" or "--name=VALUE".
+struct OptionValue {
+  bool given = false;    // the argument is this option
+  bool missing = false;  // ... but no value follows
+  std::string text;
+};
+
+OptionValue ValueOf(const std::vector<std::string>& args, size_t& i, const std::string& name) {
+  const std::string& arg = args[i];
+  if (arg.rfind(name + "=", 0) == 0) return {true, false, arg.substr(name.size() + 1)};
+  if (arg != name) return {};
+  if (i + 1 == args.size()) return {true, true, ""};
+  return {true, false, args[++i]};
+}
+
+}  // namespace
+
+int CoreCount() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+  return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
 
 std::optional<BatchOptions> ParseBatchOptions(const std::vector<std::string>& args, std::string& error) {
   BatchOptions options;
@@ -19,6 +61,29 @@ std::optional<BatchOptions> ParseBatchOptions(const std::vector<std::string>& ar
       options.reportDir = args[++i];
     } else if (arg.rfind("--report-dir=", 0) == 0) {
       options.reportDir = arg.substr(13);
+    } else if (OptionValue jobs = ValueOf(args, i, "--jobs"); jobs.given) {
+      std::optional<int> count = NumberOf(jobs.text, 1, kMaxJobs);
+      if (!count) {
+        error =
+            "--jobs needs a number from 1 to " + std::to_string(kMaxJobs) + (jobs.missing ? "" : ", not " + jobs.text);
+        return std::nullopt;
+      }
+      options.jobs = *count;
+    } else if (OptionValue pipe = ValueOf(args, i, "--row-pipe"); pipe.given) {
+      std::optional<int> fd = NumberOf(pipe.text, 3, 1 << 20);
+      if (!fd) {
+        error = "--row-pipe needs a descriptor";
+        return std::nullopt;
+      }
+      options.rowPipe = *fd;
+    } else if (OptionValue folder = ValueOf(args, i, "--work-folder"); folder.given) {
+      if (folder.missing) {
+        error = "--work-folder needs a folder";
+        return std::nullopt;
+      }
+      options.workFolder = folder.text;
+    } else if (arg == "--json") {
+      options.json = true;
     } else if (arg == "--per-album") {
       options.perAlbum = true;
     } else if (arg == "--idle") {
@@ -38,6 +103,11 @@ std::optional<BatchOptions> ParseBatchOptions(const std::vector<std::string>& ar
     error = "--per-album and --report-dir exclude each other";
     return std::nullopt;
   }
+  if ((options.rowPipe >= 0) != !options.workFolder.empty()) {
+    error = "--row-pipe and --work-folder go together";
+    return std::nullopt;
+  }
+  if (options.jobs == 0) options.jobs = CoreCount();
   if (options.paths.empty() && !options.help && !options.version) {
     error = "no CUE sheet or folder given";
     return std::nullopt;
@@ -54,13 +124,17 @@ std::string BatchUsage() {
          "  --report-dir DIR  one report file for the batch, DIR/KelvoTestLog.txt\n"
          "  --per-album       a report \"~<image>.txt\" in each album's folder\n"
          "  --idle            unpack and verify at idle priority\n"
-         "  --quiet           print nothing but errors\n"
+         "  --jobs N          check N albums at once (default: the number of cores)\n"
+         "  --json            one JSON object per sheet and a summary on standard\n"
+         "                    output; the lines below go to standard error\n"
+         "  --quiet           print nothing but errors (and the JSON lines)\n"
          "  --help, --version\n"
          "\n"
          "Without --report-dir or --per-album the report place of Settings.ini in the\n"
          "program's folder is used. One line per sheet is printed as it ends: the\n"
          "sheet, the image check, the unpacking, the verification and the verdict,\n"
-         "separated by tabs; a summary follows.\n"
+         "separated by tabs; a summary follows. With --jobs above 1 the lines come in\n"
+         "the order the rows end; two sheets of one folder are never checked at once.\n"
          "\n"
          "Exit status: 0 every sheet verified and accurate; 1 a sheet not accurate,\n"
          "not in the database or failed; 2 nothing could be checked; 130 stopped by\n"

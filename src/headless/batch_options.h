@@ -13,6 +13,13 @@ struct BatchOptions {
   bool perAlbum = false;           // --per-album: a report in each album folder
   bool idle = false;               // --idle: low priority
   bool quiet = false;              // --quiet: nothing on standard output
+  bool json = false;               // --json: JSON Lines on standard output
+  int jobs = 0;                    // --jobs: albums checked at once; 0 the number of cores
+  // Private: the run is one worker of a --jobs batch; its rows go as JSON
+  // lines to this descriptor, its process log and one-file report to the
+  // folder.
+  int rowPipe = -1;
+  std::string workFolder;
   bool help = false;
   bool version = false;
 };
@@ -21,5 +28,8 @@ struct BatchOptions {
 std::optional<BatchOptions> ParseBatchOptions(const std::vector<std::string>& args, std::string& error);
 
 std::string BatchUsage();
+
+// The processors this process may run on, at least 1.
+int CoreCount();
 
 }  // namespace kelvo

@@ -3,10 +3,10 @@
 // summary.
 #pragma once
 
-#include <csignal>
 #include <cstdio>
 #include <string>
 
+#include "headless/album_workers.h"
 #include "headless/batch_options.h"
 
 namespace kelvo {
@@ -17,9 +17,9 @@ struct BatchStreams {
   bool progress = false;  // the unpacking percentage on err
 };
 
-// Runs the batch and returns the exit status. stopRequested is watched
-// while the batch runs and acts as the Stop button.
+// Runs the batch and returns the exit status. The stop signals are watched
+// while the batch runs and act as the Stop button.
 int RunHeadlessBatch(const BatchOptions& options, const std::string& programFolder, const BatchStreams& streams,
-                     const volatile std::sig_atomic_t& stopRequested);
+                     StopSignals& stop);
 
 }  // namespace kelvo

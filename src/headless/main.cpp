@@ -1,5 +1,7 @@
 // kelvo-batch: the batch of the tester without a window, for servers,
 // scripts and timers.
+#include <fcntl.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -16,16 +18,17 @@ namespace {
 
 constexpr int kExitStopped = 130;
 
-volatile std::sig_atomic_t stopRequested = 0;
+kelvo::StopSignals stopSignals;
 
 // The first signal acts as Stop; a second one while stopping ends the
-// program at once, still removing the temporary files it made.
+// program at once, still removing the temporary files it made. While
+// workers run, every signal is counted and passed on to them instead.
 void RequestStop(int) {
-  if (stopRequested) {
+  if (stopSignals.count && !stopSignals.forwarding) {
     kelvo::RemoveOwnFilesNow();
     ::_exit(kExitStopped);
   }
-  stopRequested = 1;
+  if (stopSignals.count < 1000) stopSignals.count = stopSignals.count + 1;
 }
 
 // Closing the terminal or the ssh session (SIGHUP) stops like Ctrl+C.
@@ -39,7 +42,7 @@ void CatchStopSignals() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  std::setlocale(LC_TIME, "");
+  std::setlocale(LC_TIME, "");  // NOLINT(concurrency-mt-unsafe): no other thread runs yet
   std::string error;
   auto options = kelvo::ParseBatchOptions(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!options) {
@@ -58,7 +61,16 @@ int main(int argc, char* argv[]) {
   // Started with SIGCHLD ignored, the verifier's exit status would be lost.
   std::signal(SIGCHLD, SIG_DFL);
   CatchStopSignals();
+  // A worker stops with the batch that started it, even one killed outright.
+  // Its row pipe is its own, not its decoder's or verifier's.
+  if (options->rowPipe >= 0) {
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::fcntl(options->rowPipe, F_SETFD, FD_CLOEXEC) != 0) {
+      std::fprintf(stderr, "kelvo-batch: --row-pipe %d is not open\n", options->rowPipe);
+      return 2;
+    }
+  }
   kelvo::BatchStreams streams;
-  streams.progress = ::isatty(STDERR_FILENO);
-  return kelvo::RunHeadlessBatch(*options, kelvo::ProgramFolder(), streams, stopRequested);
+  streams.progress = options->rowPipe < 0 && ::isatty(STDERR_FILENO);
+  return kelvo::RunHeadlessBatch(*options, kelvo::ProgramFolder(), streams, stopSignals);
 }

@@ -43,12 +43,15 @@ std::string ArcueJson(const std::string& arcuePath, const std::string& sheetPath
   return ReadFile(out);
 }
 
-// Every string value of the key, in order ("key": "value").
+// Every string value of the key, in order ("key": "value", or compact
+// "key":"value").
 std::vector<std::string> AllStrings(const std::string& json, const std::string& key) {
   std::vector<std::string> values;
-  const std::string mark = "\"" + key + "\": \"";
+  const std::string mark = "\"" + key + "\":";
   for (size_t at = json.find(mark); at != std::string::npos; at = json.find(mark, at + 1)) {
-    size_t start = at + mark.size();
+    size_t start = json.find_first_not_of(' ', at + mark.size());
+    if (start == std::string::npos || json[start] != '"') continue;
+    ++start;
     values.push_back(json.substr(start, json.find('"', start) - start));
   }
   return values;
