@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/paths.h"
+#include "platform/program_places.h"
 
 namespace kelvo {
 
@@ -18,15 +19,18 @@ bool SystemHasLibrary(const std::string& name) {
     ::dlclose(handle);
     return true;
   }
-  const char* error = ::dlerror();
+  const char* error = ::dlerror();  // NOLINT(concurrency-mt-unsafe): glibc keeps the error per thread
   return error && !std::strstr(error, "No such file or directory");
 }
 
 }  // namespace
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): folder, then file name, as JoinPath takes them.
 std::string LocateLibrary(const std::string& programFolder, const std::string& name) {
-  std::string inProgramFolder = JoinPath(programFolder, name);
-  if (FileExists(inProgramFolder)) return inProgramFolder;
+  for (const auto& folder : {programFolder, PrivateLibraryFolder(programFolder)}) {
+    std::string path = JoinPath(folder, name);
+    if (FileExists(path)) return path;
+  }
   return SystemHasLibrary(name) ? name : std::string();
 }
 

@@ -29,10 +29,10 @@ int DefaultCueColumnWidth(const TfmMain& w) {
 
 }  // namespace
 
-std::string SettingsPath(const std::string& programFolder) { return JoinPath(programFolder, kSettingsFileName); }
+std::string SettingsPath(const std::string& folder) { return JoinPath(folder, kSettingsFileName); }
 
 void LoadMainSettings(TfmMain& w) {
-  IniFile ini(SettingsPath(w.ProgramFolder));
+  IniFile ini(SettingsPath(w.settingsFolder));
   w.window.SetHeight(std::max(ini.ReadInteger(kMainForm, "Height", TfmMain::kMinHeight), TfmMain::kMinHeight));
   w.window.SetWidth(std::max(ini.ReadInteger(kMainForm, "Width", 0), TfmMain::kMinWidth));
   w.Panel2.SetHeight(std::max(ini.ReadInteger(kMainForm, "GridHeight", DefaultGridHeight(w)), TfmMain::kMinGridHeight));
@@ -49,7 +49,7 @@ void LoadMainSettings(TfmMain& w) {
 
 // IdleMode is never written: the file keeps whatever it holds.
 void SaveMainSettings(TfmMain& w) {
-  IniFile ini(SettingsPath(w.ProgramFolder));
+  IniFile ini(SettingsPath(w.settingsFolder));
   ini.WriteInteger(kMainForm, "Height", w.window.Height());
   ini.WriteInteger(kMainForm, "Width", w.window.Width());
   ini.WriteInteger(kMainForm, "GridHeight", w.Panel2.Height());
@@ -60,18 +60,18 @@ void SaveMainSettings(TfmMain& w) {
 }
 
 void LoadDialogSettings(TfmSettings& d) {
-  IniFile ini(SettingsPath(d.fmMain.ProgramFolder));
+  IniFile ini(SettingsPath(d.fmMain.settingsFolder));
   d.chbSound.SetChecked(ini.ReadBool(kProcess, "EnableSound", true));
   // Two items: a larger value selects the second, anything below -1 none.
   d.rgPlaceLog.SetItemIndex(std::clamp(ini.ReadInteger(kProcess, "LogMode", 0), -1, 1));
-  d.LogDirName.SetText(ini.ReadString(kProcess, "DirForLog", d.fmMain.ProgramFolder));
+  d.LogDirName.SetText(ini.ReadString(kProcess, "DirForLog", d.fmMain.userFolder));
   // Runs the box's click handler when the stored value changes it, which
   // hands the value on to the main window's SyncColumns.
   d.chbSynhronize.SetChecked(ini.ReadBool(kMainForm, "GridSynhronize", true));
 }
 
 void SaveDialogSettings(TfmSettings& d) {
-  IniFile ini(SettingsPath(d.fmMain.ProgramFolder));
+  IniFile ini(SettingsPath(d.fmMain.settingsFolder));
   ini.WriteBool(kProcess, "EnableSound", d.chbSound.Checked());
   ini.WriteInteger(kProcess, "LogMode", d.rgPlaceLog.ItemIndex());
   ini.WriteString(kProcess, "DirForLog", d.LogDirName.Text());

@@ -11,8 +11,9 @@ class TfmSettings;
 
 inline constexpr const char* kSettingsFileName = "Settings.ini";
 
-// The settings file in the program's folder.
-std::string SettingsPath(const std::string& programFolder);
+// The settings file in its folder (TfmMain::settingsFolder: the program's
+// folder, or the user's configuration folder for an installed program).
+std::string SettingsPath(const std::string& folder);
 
 // Window size, grid height and columns, side panel, "Low priority" and the
 // folder added last. Called last in the main window's creation.

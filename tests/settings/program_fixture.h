@@ -21,9 +21,11 @@ struct ProgramRun {
   TfmMain main;
   TfmSettings settings;
 
-  ProgramRun(const std::string& programFolder, const std::string& applicationsFolder)
+  // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the program, then the entry, as TfmSettings takes them.
+  ProgramRun(const std::string& programFolder, const std::string& applicationsFolder, ProgramPlaces places = {})
       : main(desktop,
-             {programFolder, "", [](const std::string& where, const std::string& name) { return where + "/" + name; }}),
+             {programFolder, "", [](const std::string& where, const std::string& name) { return where + "/" + name; },
+              std::move(places)}),
         settings(desktop, main, applicationsFolder) {
     main.fmSettings = &settings;
     main.SG.SetClientWidth(kGridClientWidth);
