@@ -22,9 +22,11 @@ void TfmMain::LogLine(std::string_view text) const {
   if (ProcessLog) ProcessLog->AddLine(text);
 }
 
+// A new state of the "Unpacking" cell ends the bar of its percentage.
 void TfmMain::SetCell(int col, const std::string& text, CellColor color) {
   SG.SetCellText(col, CurrentRow, text);
   SG.SetCellColor(col, CurrentRow, color);
+  if (col == kColUnpack) SG.SetCellProgress(col, CurrentRow, -1);
 }
 
 void TfmMain::btStopClick() {
@@ -36,7 +38,11 @@ void TfmMain::btStopClick() {
 void TfmMain::btCheckClick() {
   if (BatchRunning || starting_ || SG.RowCount() == 2) return;
   starting_ = true;
-  ProcessLog = std::make_unique<TLogFile>(JoinPath(ProgramFolder, kProcessLogName));
+  ProcessLog = std::make_unique<TLogFile>(JoinPath(logFolder, kProcessLogName));
+  // The current row keeps its own copy of what the batch logs, which tells why it failed.
+  ProcessLog->SetListener([this](std::string_view line) {
+    if (!line.empty()) rowLog_.emplace_back(line);
+  });
   int checked = 0;
   for (int row = 1; row <= SG.RowCount() - 2; ++row) {
     checked += SG.ReadCheckBox(kColCheck, row).checked;
@@ -52,12 +58,16 @@ void TfmMain::btCheckClick() {
   savedTitle_ = desktop_.Title();
   StopPressed = false;
   BatchRunning = true;
+  UpdateStartStop();
   desktop_.SetCursor(CursorShape::kHourGlass);
   ReportList.clear();
   ClearStageColumns();
   PB.SetPosition(0);
   ShowDoneCount(0);
   int total = SelectedCount;
+  batchTotal_ = total;
+  batchDone_ = 0;
+  batchEnds_ = {};
   desktop_.SetTitle("KelvoTest: 0%");
   ConsoleStarted = false;
   CurrentRow = 0;
@@ -67,6 +77,7 @@ void TfmMain::btCheckClick() {
 void TfmMain::ClearStageColumns() {
   for (int row = 1; row <= SG.RowCount() - 2; ++row) {
     for (int col : {kColUnpack, kColTest, kColLog}) SG.SetCellText(col, row, "");
+    SG.SetCellProgress(kColUnpack, row, -1);
     SG.SetCellColor(kColUnpack, row, CellColor::kWindow);
     SG.SetCellColor(kColTest, row, CellColor::kWindow);
     memoLog.Clear();
@@ -76,6 +87,7 @@ void TfmMain::ClearStageColumns() {
 }
 
 void TfmMain::ShowProgress(int total, int done) {
+  batchDone_ = done;
   ShowDoneCount(done);
   ShowSelectedCount();
   PB.SetPosition(Percent(total, done));
@@ -98,6 +110,7 @@ bool TfmMain::RunRows(int total) {
     }
     CurrentCue = SG.CellText(kColCue, row);
     ResetRowResult();
+    SG.ClearCell(kColResult, row);  // the verdict of an earlier run goes as the row restarts
     LogLine("");
     LogLine("File: " + CurrentCue);
     if (!FileExists(CurrentCue)) {
@@ -167,11 +180,13 @@ void TfmMain::CancelBatch(bool rowStarted) {
   SetCell(kColUnpack, "Stop", CellColor::kYellow);
   if (rowStarted) SetCell(kColTest, "Stop", CellColor::kYellow);
   BatchRunning = false;
+  UpdateStartStop();
   PB.SetPosition(0);
   Log(kStampClose, " MainProc -> canceled by user");
   ProcessLog.reset();
   desktop_.SetTitle(savedTitle_);
   FinishRow(CurrentRow, true);
+  AnnounceBatchEnd();
 }
 
 void TfmMain::CompleteBatch() {
@@ -183,11 +198,13 @@ void TfmMain::CompleteBatch() {
   desktop_.SetTitle(savedTitle_);
   desktop_.SetCursor(CursorShape::kDefault);
   BatchRunning = false;
+  UpdateStartStop();
   if (ConsoleStarted) {
     LogLine("");
     Log(kStampClose, "MainProc -> All operations done");
   }
   ProcessLog.reset();
+  AnnounceBatchEnd();
   if (!desktop_.IsActiveApplication()) desktop_.BringToFront();
   if (fmShutDown) ShutdownAfterBatch(chbShutDown, *fmShutDown, desktop_);
 }
@@ -196,6 +213,6 @@ bool TfmMain::SoundEnabled() const { return fmSettings ? fmSettings->chbSound.Ch
 
 int TfmMain::ReportMode() const { return fmSettings ? fmSettings->rgPlaceLog.ItemIndex() : 0; }
 
-std::string TfmMain::ReportFolder() const { return fmSettings ? fmSettings->LogDirName.Text() : ProgramFolder; }
+std::string TfmMain::ReportFolder() const { return fmSettings ? fmSettings->LogDirName.Text() : userFolder; }
 
 }  // namespace kelvo

@@ -5,6 +5,7 @@
 // link or into a file that something else put in its place.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -23,14 +24,17 @@ class TLogFile {
   // entry stays, and the log then writes nothing); creates nothing yet.
   explicit TLogFile(std::string fileName);
 
-  // Appends the text and CR LF; never fails loudly.
+  // Appends the text and CR LF; never fails loudly. The listener hears
+  // every line, also one the file did not take.
   void AddLine(std::string_view text) const;
+  void SetListener(std::function<void(std::string_view line)> listener) { listener_ = std::move(listener); }
   void AddStamped(std::string_view closing, std::string_view message) const { AddLine(StampedLine(closing, message)); }
   const std::string& FileName() const { return fileName_; }
 
  private:
   std::string fileName_;
   mutable bool created_ = false;
+  std::function<void(std::string_view)> listener_;
 };
 
 }  // namespace kelvo

@@ -1,5 +1,7 @@
 // The end of a row as one value for the front ends: how it ended, what the
 // verifier found, the report written and why it failed.
+#include <memory>
+
 #include "batch/image_lookup.h"
 #include "joblist/main_window.h"
 
@@ -29,6 +31,7 @@ void TfmMain::ResetRowResult() {
   verifierExitCode_ = -1;
   findings_ = {};
   reportWritten_.clear();
+  rowLog_.clear();
 }
 
 RowResult TfmMain::ResultOf(int row, bool stopped) const {
@@ -57,7 +60,16 @@ RowResult TfmMain::ResultOf(int row, bool stopped) const {
 }
 
 void TfmMain::FinishRow(int row, bool stopped) {
-  if (onRowFinished) onRowFinished(ResultOf(row, stopped));
+  RowResult result = ResultOf(row, stopped);
+  KeepRowEnd(result);
+  if (onRowFinished) onRowFinished(result);
+}
+
+void TfmMain::KeepRowEnd(const RowResult& result) {
+  if (result.row < 1 || result.row > SG.RowCount() - 2) return;
+  ++batchEnds_.at(static_cast<size_t>(result.end));
+  SG.SetCellText(kColResult, result.row, ResultText(result));
+  SG.SetRowDetails(result.row, std::make_shared<const JobRowDetails>(JobRowDetails{result, rowLog_}));
 }
 
 }  // namespace kelvo

@@ -1,6 +1,7 @@
 // The conversion of a packed image: the WAV writer pulls from the decoder
 // of the image's kind on its worker thread; its events follow the row.
 #include "audio/decoders/wv_in.h"
+#include "batch/percent.h"
 #include "batch/temp_cue.h"
 #include "joblist/main_window.h"
 #include "platform/message_loop.h"
@@ -43,8 +44,18 @@ void TfmMain::WaveOutProgress() {
   ProcessMessages();
   int percent = RowUnpackPercent(WaveOut->Progress());
   SetCell(kColUnpack, "[" + ImageExt + "] -> [.wav]: " + std::to_string(percent) + " %", CellColor::kWindow);
+  SG.SetCellProgress(kColUnpack, CurrentRow, percent);
+  ShowRowFraction(percent);
   if (onUnpackProgress) onUnpackProgress(CurrentRow, percent);
   if (StopPressed) WaveOut->Stop(true);
+}
+
+// Finished rows plus the unpacked part of the current one, so that the bar
+// and the title move during a long album too.
+void TfmMain::ShowRowFraction(int percent) {
+  if (!BatchRunning || batchTotal_ <= 0) return;
+  PB.SetPosition(Percent(100LL * batchTotal_, 100LL * batchDone_ + percent));
+  desktop_.SetTitle("KelvoTest: " + std::to_string(PB.Position()) + "%");
 }
 
 void TfmMain::WaveOutDone() {

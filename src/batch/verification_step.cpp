@@ -58,6 +58,7 @@ void TfmMain::KelvoTest() {
     DeleteTempFiles("KelvoTest");
     desktop_.SetCursor(CursorShape::kDefault);
     BatchRunning = false;
+    UpdateStartStop();
     SetCell(kColTest, "Stoped", CellColor::kYellow);
     Log(kStampClose, " KelvoTest -> canceled by user");
     return;

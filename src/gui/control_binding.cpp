@@ -59,9 +59,13 @@ void BindCheckBox(CheckBox& model, QCheckBox* box) {
 }
 
 void BindMemo(Memo& model, QPlainTextEdit* edit) {
-  Follow<QPlainTextEdit>(model, edit, [&model](QPlainTextEdit* e) {
+  BindMemo(model, edit, [](const QString& text) { return text; });
+}
+
+void BindMemo(Memo& model, QPlainTextEdit* edit, std::function<QString(const QString&)> display) {
+  Follow<QPlainTextEdit>(model, edit, [&model, display](QPlainTextEdit* e) {
     ApplyCommon(model, e);
-    e->setPlainText(ToQtLines(model.Text()));
+    e->setPlainText(display(ToQtLines(model.Text())));
   });
 }
 

@@ -27,6 +27,8 @@ void BindLabel(Label& model, QLabel* label);
 // its click handler.
 void BindCheckBox(CheckBox& model, QCheckBox* box);
 void BindMemo(Memo& model, QPlainTextEdit* edit);
+// The memo shows its text as display makes it (the model keeps its own).
+void BindMemo(Memo& model, QPlainTextEdit* edit, std::function<QString(const QString&)> display);
 // One label per panel, in panel order.
 void BindStatusBar(StatusBar& model, std::vector<QLabel*> labels);
 void BindProgressBar(ProgressBar& model, QProgressBar* bar);

@@ -1,8 +1,11 @@
 #include "gui/job_grid_model.h"
 
 #include <QColor>
+#include <QGuiApplication>
 
 #include "gui/qt_text.h"
+#include "gui/result_style.h"
+#include "joblist/row_failure.h"
 #include "platform/unhandled_exception.h"
 
 namespace kelvo {
@@ -21,15 +24,29 @@ QVariant JobGridModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole:
       return col == kColCheck ? QVariant() : QVariant(ToQt(grid_.CellText(col, row)));
-    case Qt::ToolTipRole:
+    case Qt::ToolTipRole: {
       if (col == kColCheck || grid_.CellText(col, row).empty()) return {};
-      return ToQtLines(grid_.CellText(col, row));
+      // An "Error!" cell tells why, as the memo does.
+      std::string failure = grid_.CellText(col, row) == kError ? RowFailureText(grid_, row) : "";
+      return ToQtLines(failure.empty() ? grid_.CellText(col, row) : failure);
+    }
+    case Qt::DecorationRole: {
+      const JobRowDetails* details = col == kColResult ? grid_.RowDetails(row) : nullptr;
+      return details ? QVariant(ResultIcon(details->result.end)) : QVariant();
+    }
+    case kProgressRole: {
+      int percent = grid_.CellProgress(col, row);
+      return percent >= 0 ? QVariant(percent) : QVariant();
+    }
     case Qt::CheckStateRole: {
       auto box = grid_.ReadCheckBox(col, row);
       if (!box.present) return {};
       return box.checked ? Qt::Checked : Qt::Unchecked;
     }
     case Qt::BackgroundRole:
+      if (const JobRowDetails* details = col == kColResult ? grid_.RowDetails(row) : nullptr) {
+        return ResultBackground(details->result.end, QGuiApplication::palette());
+      }
       switch (grid_.CellColorAt(col, row)) {
         case CellColor::kAqua:
           return QColor(0, 255, 255);

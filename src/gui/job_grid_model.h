@@ -24,6 +24,9 @@ class JobGridModel : public QAbstractTableModel {
   Qt::ItemFlags flags(const QModelIndex& index) const override;
   bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
+  // A cell's progress in percent (an int), where it has one.
+  static constexpr int kProgressRole = Qt::UserRole + 1;
+
   static int GridRow(int viewRow) { return viewRow + 1; }
   static int ViewRow(int gridRow) { return gridRow - 1; }
 

@@ -3,9 +3,11 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QScrollBar>
+#include <QStyle>
 #include <QWheelEvent>
 #include <algorithm>
 
+#include "gui/progress_delegate.h"
 #include "gui/qt_text.h"
 #include "platform/unhandled_exception.h"
 
@@ -42,8 +44,8 @@ JobGridView::JobGridView(TfmMain& window, QWidget* parent)
   setTextElideMode(Qt::ElideRight);
   verticalHeader()->hide();
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  verticalHeader()->setDefaultSectionSize(kGridRowHeight);
-  verticalHeader()->setMinimumSectionSize(kGridRowHeight);
+  verticalHeader()->setMinimumSectionSize(RowHeight());
+  verticalHeader()->setDefaultSectionSize(RowHeight());
   SetupHeader();
 
   removeSelected_ = popup_->addAction(ToQt(window.mDelSel.Caption()));
@@ -52,6 +54,8 @@ JobGridView::JobGridView(TfmMain& window, QWidget* parent)
           [this] { RunReportingExceptions([this] { window_.mDelSelClick(); }); });
   connect(removeUnchecked_, &QAction::triggered, this,
           [this] { RunReportingExceptions([this] { window_.mDelUnchClick(); }); });
+  SetupRowActions();
+  setItemDelegateForColumn(kColUnpack, new ProgressDelegate(this));
   setContextMenuPolicy(Qt::CustomContextMenu);
   connect(this, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& pos) { ShowPopup(viewport()->mapToGlobal(pos)); });
@@ -72,9 +76,13 @@ JobGridView::~JobGridView() { grid_.SetObserver(nullptr); }
 
 void JobGridView::SetupHeader() {
   QHeaderView* header = horizontalHeader();
-  header->setFixedHeight(kGridRowHeight);
+  header->setFixedHeight(RowHeight());
   header->setHighlightSections(false);
-  header->setSectionsClickable(false);
+  // Only "[*]" reacts to a click: it ticks or unticks all rows.
+  header->setSectionsClickable(true);
+  connect(header, &QHeaderView::sectionClicked, this, [this](int col) {
+    if (col == kColCheck) RunReportingExceptions([this] { window_.SGHeaderCheckClick(); });
+  });
   header->setMinimumSectionSize(0);
   for (int col = 0; col < kGridColumnCount; ++col) {
     header->setSectionResizeMode(col, window_.SGColumnSize(col) ? QHeaderView::Interactive : QHeaderView::Fixed);
@@ -82,10 +90,36 @@ void JobGridView::SetupHeader() {
   setColumnHidden(kColLog, true);
 }
 
+// The row entries: open the report, open the album folder, copy the path;
+// a double click on a row opens its report.
+void JobGridView::SetupRowActions() {
+  popup_->addSeparator();
+  auto add = [this](const CaptionControl& model, void (TfmMain::*handler)(int)) {
+    QAction* action = popup_->addAction(ToQt(model.Caption()));
+    connect(action, &QAction::triggered, this,
+            [this, handler] { RunReportingExceptions([this, handler] { (window_.*handler)(popupRow_); }); });
+    return action;
+  };
+  openReport_ = add(window_.mOpenReport, &TfmMain::OpenReportClick);
+  openFolder_ = add(window_.mOpenFolder, &TfmMain::OpenFolderClick);
+  copyPath_ = add(window_.mCopyPath, &TfmMain::CopyPathClick);
+  connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+    RunReportingExceptions([this, index] { window_.SGDblClick(JobGridModel::GridRow(index.row())); });
+  });
+}
+
 void JobGridView::ShowPopup(const QPoint& globalPos) {
-  RunReportingExceptions([this] { window_.GridPopupPopup(); });
+  QModelIndex under = indexAt(viewport()->mapFromGlobal(globalPos));
+  popupRow_ = under.isValid() ? JobGridModel::GridRow(under.row()) : 0;
+  RunReportingExceptions([this] {
+    window_.GridPopupPopup();
+    window_.RowPopup(popupRow_);
+  });
   removeSelected_->setEnabled(window_.mDelSel.Enabled());
   removeUnchecked_->setEnabled(window_.mDelUnch.Enabled());
+  openReport_->setEnabled(window_.mOpenReport.Enabled());
+  openFolder_->setEnabled(window_.mOpenFolder.Enabled());
+  copyPath_->setEnabled(window_.mCopyPath.Enabled());
   popup_->popup(globalPos);
 }
 
@@ -97,12 +131,12 @@ void JobGridView::wheelEvent(QWheelEvent* event) {
   event->accept();
 }
 
-// The grid's width also changes when the side panel comes or goes, so the
-// column layout follows every size change of the grid itself.
+// Only the size is taken here: the column layout runs when the window's size
+// changes, not when a splitter, a scroll bar or a dragged column resizes the
+// grid.
 void JobGridView::resizeEvent(QResizeEvent* event) {
   QTableView::resizeEvent(event);
   ReportSize();
-  RunReportingExceptions([this] { window_.FormResize(); });
 }
 
 void JobGridView::focusInEvent(QFocusEvent* event) {
@@ -115,16 +149,39 @@ void JobGridView::focusOutEvent(QFocusEvent* event) {
   QTableView::focusOutEvent(event);
 }
 
+int JobGridView::RowHeight() const { return std::max(kGridRowHeight, fontMetrics().height() + 4); }
+
+// The client width is the one the rows will have once the vertical scroll bar
+// has followed a change of the rows: Qt shows or hides it only later, while
+// the column layout that follows an addition runs at once.
 void JobGridView::ReportSize() {
-  grid_.SetClientWidth(viewport()->width());
-  grid_.SetVisibleRowCount(std::max(1, viewport()->height() / kGridRowHeight));
+  int width = viewport()->width();
+  bool barShown = verticalScrollBar()->isVisibleTo(this);
+  bool barNeeded =
+      verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn ||
+      (verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded && model_->rowCount() * RowHeight() > viewport()->height());
+  int barWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+  if (barShown != barNeeded) width += barShown ? barWidth : -barWidth;
+  grid_.SetClientWidth(width);
+  grid_.SetVisibleRowCount(std::max(1, viewport()->height() / RowHeight()));
 }
 
-void JobGridView::RowsInserted() { model_->OnRowsInserted(); }
+void JobGridView::RowsInserted() {
+  model_->OnRowsInserted();
+  ReportSize();
+}
+
+// Qt's selection moves off rows that go; the grid's current cell stays where
+// the grid keeps it, so the memo and the status line do not change.
+void JobGridView::RowsAboutToBeRemoved(int first, int last) {
+  WhileSyncing(syncing_, [&] { model_->OnRowsAboutToBeRemoved(first, last); });
+}
 
 void JobGridView::RowsRemoved() {
-  model_->OnRowsRemoved();
+  WhileSyncing(syncing_, [this] { model_->OnRowsRemoved(); });
+  grid_.SetSelection({grid_.Col(), grid_.Row(), grid_.Col(), grid_.Row()});
   ShowCurrentCell();
+  ReportSize();
 }
 
 void JobGridView::ColumnWidthsChanged() {

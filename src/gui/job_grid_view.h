@@ -21,8 +21,11 @@ class JobGridView : public QTableView, private JobGridObserver {
 
   JobGridModel* GridModel() const { return model_; }
   QMenu* PopupMenu() const { return popup_; }
-  // Places the context menu's entries at a grid position and opens it.
+  // Places the context menu's entries at a grid position and opens it; the
+  // row entries act on the row under that position.
   void ShowPopup(const QPoint& globalPos);
+  // The grid row the context menu's row entries act on (0: none).
+  int PopupRow() const { return popupRow_; }
 
  protected:
   void wheelEvent(QWheelEvent* event) override;
@@ -35,7 +38,7 @@ class JobGridView : public QTableView, private JobGridObserver {
   void CellChanged(int col, int row) override { model_->OnCellChanged(col, row); }
   void RowsAboutToBeInserted(int first, int last) override { model_->OnRowsAboutToBeInserted(first, last); }
   void RowsInserted() override;
-  void RowsAboutToBeRemoved(int first, int last) override { model_->OnRowsAboutToBeRemoved(first, last); }
+  void RowsAboutToBeRemoved(int first, int last) override;
   void RowsRemoved() override;
   void ColumnWidthsChanged() override;
   void CurrentCellChanged() override {
@@ -49,7 +52,10 @@ class JobGridView : public QTableView, private JobGridObserver {
   void TakeSelection();
   void TakeScrollPosition();
   void ReportSize();
+  // The rows' height: the design's, or more when the font needs it.
+  int RowHeight() const;
   void SetupHeader();
+  void SetupRowActions();
 
   TfmMain& window_;
   JobGrid& grid_;
@@ -57,6 +63,10 @@ class JobGridView : public QTableView, private JobGridObserver {
   QMenu* popup_;
   QAction* removeSelected_;
   QAction* removeUnchecked_;
+  QAction* openReport_;
+  QAction* openFolder_;
+  QAction* copyPath_;
+  int popupRow_ = 0;
   bool syncing_ = false;
 };
 

@@ -4,17 +4,23 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFontDatabase>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QMimeData>
 #include <QScreen>
+#include <QShowEvent>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 #include "gui/control_binding.h"
+#include "gui/empty_grid_hint.h"
 #include "gui/icons.h"
 #include "gui/qt_text.h"
+#include "gui/report_columns.h"
 #include "joblist/keys.h"
 #include "platform/unhandled_exception.h"
 
@@ -25,6 +31,8 @@ namespace {
 constexpr int kToolBarHeight = TfmMain::kToolBarHeight;
 constexpr int kButtonHeight = 33;
 constexpr int kPictureButtonWidth = 35;
+constexpr int kToolBarIconSide = 22;
+constexpr int kSmallIconSide = 16;
 constexpr int kStatusLineHeight = TfmMain::kStatusLineHeight;
 constexpr int kSplitterHandle = TfmMain::kSplitterHeight;
 
@@ -43,6 +51,8 @@ int KeyCodeOf(int qtKey) {
       return kKeyP;
     case Qt::Key_R:
       return kKeyR;
+    case Qt::Key_F1:
+      return kKeyF1;
     case Qt::Key_F2:
       return kKeyF2;
     case Qt::Key_F5:
@@ -80,10 +90,15 @@ MainWindowView::MainWindowView(TfmMain& window, QWidget* parent) : QWidget(paren
   splitter_->setChildrenCollapsible(false);
   splitter_->addWidget(BuildGridArea());
   splitter_->addWidget(BuildLogArea());
+  // The first layout gives the memo what the grid's stored height leaves;
+  // once shown, the grid and the memo keep their shares as the window grows
+  // or shrinks (KeepSplitterShare).
   splitter_->setStretchFactor(0, 0);
   splitter_->setStretchFactor(1, 1);
   layout->addWidget(splitter_, 1);
   layout->addWidget(BuildStatusLine());
+  // The design's smallest size, or more where the desktop's font needs it.
+  setMinimumSize(QSize(TfmMain::kMinWidth, TfmMain::kMinHeight).expandedTo(layout->minimumSize()));
 
   window_.Panel2.Bind([this] {
     if (!syncingSize_) ShowGridHeight();
@@ -99,6 +114,7 @@ MainWindowView::MainWindowView(TfmMain& window, QWidget* parent) : QWidget(paren
 
 MainWindowView::~MainWindowView() {
   qApp->removeEventFilter(this);
+  window_.pnlRight.Bind(nullptr);
   window_.Panel2.Bind(nullptr);
   window_.window.Bind(nullptr);
 }
@@ -107,12 +123,17 @@ QToolButton* MainWindowView::MakeButton(kelvo::Button& model, QWidget* parent, Q
                                         std::function<void()> onClick) {
   auto* button = new QToolButton(parent);
   button->setIcon(icon);
-  button->setFixedSize(width, height);
+  // The tool bar's buttons carry tool-bar-sized pictures, the side panel's
+  // small ones.
+  int iconSide = height >= kButtonHeight ? kToolBarIconSide : kSmallIconSide;
+  button->setIconSize(QSize(iconSide, iconSide));
   button->setAutoRaise(false);
   if (!model.Caption().empty()) button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   button->setFocusPolicy(Qt::StrongFocus);
   BindButton(model, button, std::move(onClick));
   buttons_.Add(model, button);
+  // The design's size, or what the desktop's font and style need.
+  button->setFixedSize(QSize(width, height).expandedTo(button->sizeHint()));
   return button;
 }
 
@@ -120,7 +141,6 @@ QToolButton* MainWindowView::Button(const kelvo::Button& model) const { return b
 
 QWidget* MainWindowView::BuildToolBar() {
   auto* panel = new QFrame(this);
-  panel->setFixedHeight(kToolBarHeight);
   auto* column = Column(panel, 2);
   column->setContentsMargins(2, 2, 2, 2);
 
@@ -141,7 +161,8 @@ QWidget* MainWindowView::BuildToolBar() {
                             kButtonHeight, [&w] { w.btStopClick(); }));
   row->addStretch(1);
   picture(w.btSettings, "preferences-system", QStyle::SP_FileDialogDetailedView, &TfmMain::btSettingsClick);
-  picture(w.btInfo, "help-about", QStyle::SP_MessageBoxInformation, &TfmMain::btInfoClick);
+  picture(w.btInfo, "dialog-information", QStyle::SP_MessageBoxInformation, &TfmMain::btInfoClick);
+  picture(w.btAbout, "help-about", QStyle::SP_TitleBarContextHelpButton, &TfmMain::AboutClick);
   picture(w.btClose, "application-exit", QStyle::SP_DialogCloseButton, &TfmMain::btCloseClick);
   column->addWidget(buttons);
 
@@ -160,11 +181,12 @@ QWidget* MainWindowView::BuildToolBar() {
   optionRow->addWidget(idle_);
   optionRow->addStretch(1);
   auto* showPanel = new QToolButton(options);
-  showPanel->setFixedSize(29, 18);
   BindButton(w.btShowPanel, showPanel, [&w] { w.btShowPanelClick(); });
   buttons_.Add(w.btShowPanel, showPanel);
+  showPanel->setFixedSize(QSize(29, 18).expandedTo(showPanel->sizeHint()));
   optionRow->addWidget(showPanel);
   column->addWidget(options);
+  panel->setFixedHeight(std::max(kToolBarHeight, panel->sizeHint().height()));
   return panel;
 }
 
@@ -180,12 +202,11 @@ QWidget* MainWindowView::BuildGridArea() {
 
   auto* statusBar = new QFrame(left);
   statusBar->setFrameShape(QFrame::StyledPanel);
-  statusBar->setFixedHeight(TfmMain::kGridStatusHeight);
   auto* statusRow = Row(statusBar, 2);
   std::vector<QLabel*> panels;
   for (int panel = 0; panel < 2; ++panel) {
     auto* label = new QLabel(statusBar);
-    label->setFixedWidth(100);
+    label->setFixedWidth(std::max(100, label->fontMetrics().horizontalAdvance("Selected: 00000") + 8));
     label->setFrameShape(QFrame::Panel);
     label->setFrameShadow(QFrame::Sunken);
     panels.push_back(label);
@@ -196,6 +217,7 @@ QWidget* MainWindowView::BuildGridArea() {
   progress->setTextVisible(false);
   BindProgressBar(window_.PB, progress);
   statusRow->addWidget(progress, 1);
+  statusBar->setFixedHeight(std::max(TfmMain::kGridStatusHeight, statusBar->sizeHint().height()));
   column->addWidget(statusBar);
   row->addWidget(left, 1);
 
@@ -210,8 +232,17 @@ QWidget* MainWindowView::BuildGridArea() {
                                    ThemeIcon("edit-delete", QStyle::SP_DialogDiscardButton), 28, 28,
                                    [&w] { w.btDelUncheckedClick(); }));
   sideColumn->addStretch(1);
-  BindPanel(window_.pnlRight, sidePanel_);
+  sidePanel_->setFixedWidth(std::max(window_.pnlRight.Width(), sidePanel_->sizeHint().width()));
+  // Laid out at once: the column layout that follows a click on the panel
+  // button reads the grid's new width.
+  auto showSidePanel = [this] {
+    sidePanel_->setVisible(window_.pnlRight.Visible());
+    gridArea_->layout()->activate();
+  };
+  window_.pnlRight.Bind(showSidePanel);
+  showSidePanel();
   row->addWidget(sidePanel_);
+  new EmptyGridHint(grid_, 1);
   return gridArea_;
 }
 
@@ -222,15 +253,17 @@ QWidget* MainWindowView::BuildLogArea() {
   memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
   memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   memo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  BindMemo(window_.memoLog, memo_);
+  // Reports are tables: a fixed-pitch font and padded columns line them up.
+  memo_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  BindMemo(window_.memoLog, memo_, AlignReportColumns);
   return memo_;
 }
 
 QWidget* MainWindowView::BuildStatusLine() {
   auto* line = new QLabel(this);
-  line->setFixedHeight(kStatusLineHeight);
   line->setFrameShape(QFrame::Panel);
   line->setFrameShadow(QFrame::Sunken);
+  line->setFixedHeight(std::max(kStatusLineHeight, line->sizeHint().height()));
   BindStatusBar(window_.SB, {line});
   return line;
 }
@@ -243,7 +276,13 @@ void MainWindowView::ShowCentred() {
   }
   show();
   activateWindow();
-  if (QToolButton* start = Button(window_.btCheck)) start->setFocus();
+  // Start takes the focus; a disabled Start cannot, and the grid does.
+  QToolButton* start = Button(window_.btCheck);
+  if (start && start->isEnabled()) {
+    start->setFocus();
+  } else {
+    grid_->setFocus();
+  }
   // Not every desktop activates a new window; the first scan must not wait for it.
   QTimer::singleShot(0, this, [this] { RunReportingExceptions([this] { window_.FormActivate(); }); });
 }
@@ -251,9 +290,21 @@ void MainWindowView::ShowCentred() {
 // The model takes the grid area's real height whenever the window or the
 // splitter resizes it (a hidden window's resizes arrive once it is shown and
 // laid out). The window sees every key before the focused control does.
+//
+// A key press that the focused control ignores travels up to its parents,
+// through this filter each time. A handler that shows a dialog runs a modal
+// loop, and when it returns the window is often not active again yet: with
+// no focus widget the press reaching the window itself would count as a
+// new one. So the press just handled is passed over until another event
+// shows that its delivery is over.
 bool MainWindowView::eventFilter(QObject* watched, QEvent* event) {
   if (watched == gridArea_ && event->type() == QEvent::Resize) TakeGridHeight();
-  if (event->type() != QEvent::KeyPress) return false;
+  if (watched == this && event->type() == QEvent::Resize && isVisible()) TakeSplitterShare();
+  if (event->type() != QEvent::KeyPress) {
+    handledKey_ = nullptr;
+    return false;
+  }
+  if (event == handledKey_) return false;
   auto* widget = qobject_cast<QWidget*>(watched);
   QWidget* focus = QApplication::focusWidget();
   if (!widget || widget->window() != this || widget != (focus ? focus : this)) return false;
@@ -261,6 +312,7 @@ bool MainWindowView::eventFilter(QObject* watched, QEvent* event) {
   if (int code = KeyCodeOf(key->key())) {
     bool ctrl = key->modifiers().testFlag(Qt::ControlModifier);
     RunReportingExceptions([&] { window_.FormKeyDown(code, ctrl); });
+    handledKey_ = event;
   }
   return false;
 }
@@ -272,8 +324,16 @@ void MainWindowView::changeEvent(QEvent* event) {
   }
 }
 
+// The first showing lays out the children only after the window's own
+// resize: the column layout waits for the grid's real width.
+void MainWindowView::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!event->spontaneous()) RunReportingExceptions([this] { window_.FormResize(); });
+}
+
 void MainWindowView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  KeepSplitterShare();
   syncingSize_ = true;
   window_.window.SetWidth(width());
   window_.window.SetHeight(height());
@@ -286,6 +346,24 @@ void MainWindowView::ShowGridHeight() {
   int total = sizes.value(0) + sizes.value(1);
   int grid = std::max(window_.Panel2.Height(), TfmMain::kMinGridHeight);
   splitter_->setSizes({grid, std::max(total - grid, 1)});
+}
+
+// The grid's share of the splitter, taken just before a resize of the shown
+// window reaches the layout and given back once the layout has run, so the
+// grid and the memo both grow and shrink with the window.
+void MainWindowView::TakeSplitterShare() {
+  QList<int> sizes = splitter_->sizes();
+  int total = sizes.value(0) + sizes.value(1);
+  if (total > 0) gridShare_ = double(sizes.value(0)) / total;
+}
+
+void MainWindowView::KeepSplitterShare() {
+  if (gridShare_ < 0) return;
+  QList<int> sizes = splitter_->sizes();
+  int total = sizes.value(0) + sizes.value(1);
+  auto grid = static_cast<int>(std::lround(total * gridShare_));
+  gridShare_ = -1;
+  splitter_->setSizes({grid, total - grid});
 }
 
 void MainWindowView::TakeGridHeight() {

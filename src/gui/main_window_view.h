@@ -38,6 +38,7 @@ class MainWindowView : public QWidget {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -53,6 +54,8 @@ class MainWindowView : public QWidget {
   // The splitter follows the model's grid height, and the model the splitter.
   void ShowGridHeight();
   void TakeGridHeight();
+  void TakeSplitterShare();
+  void KeepSplitterShare();
 
   TfmMain& window_;
   ButtonRegistry buttons_;
@@ -64,6 +67,10 @@ class MainWindowView : public QWidget {
   QSplitter* splitter_ = nullptr;
   QPlainTextEdit* memo_ = nullptr;
   bool syncingSize_ = false;
+  double gridShare_ = -1;  // the grid's share of the splitter during a resize
+  // The key press last handled, while it still travels to the parents of
+  // the control that ignored it; only compared, never read.
+  const QEvent* handledKey_ = nullptr;
 };
 
 }  // namespace kelvo

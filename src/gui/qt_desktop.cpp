@@ -1,10 +1,14 @@
 #include "gui/qt_desktop.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QUrl>
 
+#include "gui/desktop_notification.h"
 #include "gui/qt_text.h"
 
 namespace kelvo {
@@ -142,6 +146,16 @@ void QtDesktop::Beep(int frequencyHz, int durationMs) {
 
 void QtDesktop::ShutdownComputer() {
   if (shutdown_) shutdown_();
+}
+
+void QtDesktop::Notify(const std::string& summary, const std::string& body) {
+  SendDesktopNotification(QDBusConnection::sessionBus(), Q(summary), Q(body));
+}
+
+void QtDesktop::OpenWithDefaultApp(const std::string& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(Q(path))); }
+
+void QtDesktop::CopyToClipboard(const std::string& text) {
+  if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(Q(text));
 }
 
 }  // namespace kelvo

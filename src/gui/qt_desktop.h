@@ -1,5 +1,7 @@
 // The desktop interface on Qt: message boxes, dialogs, cursor, title,
-// modal windows. Tones and the shutdown go to the routines it is given.
+// modal windows, notifications on the session bus, the default handler of
+// files and the clipboard. Tones and the shutdown go to the routines it is
+// given.
 #pragma once
 
 #include <QPointer>
@@ -39,6 +41,9 @@ class QtDesktop : public Desktop {
   ModalResult ShowModal(ModalWindow window) override;
   void Beep(int frequencyHz, int durationMs) override;
   void ShutdownComputer() override;
+  void Notify(const std::string& summary, const std::string& body) override;
+  void OpenWithDefaultApp(const std::string& path) override;
+  void CopyToClipboard(const std::string& text) override;
 
  private:
   std::string applicationTitle_;

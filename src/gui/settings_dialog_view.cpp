@@ -110,10 +110,11 @@ QToolButton* SettingsDialogView::MakeButton(kelvo::Button& model, QIcon icon, in
                                             void (TfmSettings::*handler)()) {
   auto* button = new QToolButton(this);
   button->setIcon(icon);
-  button->setFixedSize(size, size);
   TfmSettings& d = dialog_;
   BindButton(model, button, [&d, handler] { (d.*handler)(); });
   buttons_.Add(model, button);
+  // The design's size, or what the desktop's style needs.
+  button->setFixedSize(QSize(size, size).expandedTo(button->sizeHint()));
   return button;
 }
 

@@ -10,15 +10,17 @@ enum GridColumn : int {
   kColUnpack = 3,  // "Unpacking": state of the unpacking step
   kColTest = 4,    // "Kelvo-test": state of the verification step
   kColLog = 5,     // "Kelvo-log": the row's report, never visible
+  kColResult = 6,  // "Result": the verdict of the row's last run; shown after "Kelvo-test"
 };
-inline constexpr int kGridColumnCount = 6;
-inline constexpr const char* kGridHeaders[kGridColumnCount] = {"[*]",       "CUE-file",   "Image name",
-                                                               "Unpacking", "Kelvo-test", "Kelvo-log"};
+inline constexpr int kGridColumnCount = 7;
+inline constexpr const char* kGridHeaders[kGridColumnCount] = {"[*]",        "CUE-file",  "Image name", "Unpacking",
+                                                               "Kelvo-test", "Kelvo-log", "Result"};
 
 inline constexpr int kFixedColWidth = 25;
 inline constexpr int kImageColWidth = 90;
 inline constexpr int kUnpackColWidth = 130;
 inline constexpr int kTestColWidth = 90;
+inline constexpr int kResultColWidth = 170;
 inline constexpr int kGridRowHeight = 18;
 
 // A cell's background: the window colour, aqua for success, yellow for

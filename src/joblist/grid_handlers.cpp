@@ -4,6 +4,7 @@
 
 #include "batch/image_lookup.h"
 #include "joblist/main_window.h"
+#include "joblist/row_failure.h"
 #include "platform/paths.h"
 
 namespace kelvo {
@@ -32,8 +33,11 @@ bool TfmMain::CheckRowImage(int row, const std::string& cuePath) {
   return found;
 }
 
+// A row that failed before the verifier ran has no report: the memo shows
+// why, in the row's own process-log lines.
 void TfmMain::SGSelectCell(int /*col*/, int row) {
-  memoLog.SetText(SG.CellText(kColLog, row));
+  std::string failure = RowFailureText(SG, row);
+  memoLog.SetText(failure.empty() ? SG.CellText(kColLog, row) : failure);
   SB.SetPanelText(0, SG.CellText(kColCue, row));
 }
 
@@ -47,6 +51,26 @@ void TfmMain::SGCheckBoxClick(int col, int row, bool checked) {
       SG.WriteCheckBox(col, row, false);
     }
   } else {
+    --SelectedCount;
+  }
+  ShowSelectedCount();
+}
+
+// The image check decides which rows can be ticked, as for a click on one
+// box; only when none of the unticked rows passes does the click untick.
+void TfmMain::SGHeaderCheckClick() {
+  if (BatchRunning) return;
+  bool ticked = false;
+  for (int row = 1; row < SG.RowCount() - 1; ++row) {
+    auto box = SG.ReadCheckBox(kColCheck, row);
+    if (!box.present || box.checked || !CheckRowImage(row, SG.CellText(kColCue, row))) continue;
+    SG.WriteCheckBox(kColCheck, row, true);
+    ++SelectedCount;
+    ticked = true;
+  }
+  for (int row = 1; !ticked && row < SG.RowCount() - 1; ++row) {
+    if (!SG.ReadCheckBox(kColCheck, row).checked) continue;
+    SG.WriteCheckBox(kColCheck, row, false);
     --SelectedCount;
   }
   ShowSelectedCount();
@@ -66,9 +90,10 @@ void TfmMain::FormResize() {
   SG.SetColWidth(kColImage, kImageColWidth);
   SG.SetColWidth(kColUnpack, kUnpackColWidth);
   SG.SetColWidth(kColTest, kTestColWidth);
+  SG.SetColWidth(kColResult, kResultColWidth);
   if (SyncColumns) {
     SG.SetColWidth(kColCue, SG.ClientWidth() - kFixedColWidth - SG.ColWidth(kColImage) - SG.ColWidth(kColUnpack) -
-                                SG.ColWidth(kColTest));
+                                SG.ColWidth(kColTest) - SG.ColWidth(kColResult));
   }
 }
 

@@ -8,22 +8,67 @@
 
 namespace kelvo {
 
-void TfmMain::AppendJob(const std::string& cuePath) {
+namespace {
+
+// One adding command, from its start to the status line's count. Commands
+// nest (a drop while a folder search processes messages): the outermost one
+// counts and tells.
+class AddingCommand {
+ public:
+  explicit AddingCommand(TfmMain& window) : window_(window) { window_.BeginAdding(); }
+  ~AddingCommand() { window_.EndAdding(); }
+  AddingCommand(const AddingCommand&) = delete;
+  AddingCommand& operator=(const AddingCommand&) = delete;
+
+ private:
+  TfmMain& window_;
+};
+
+bool IsCueName(const std::string& path) { return AsciiUpper(ExtensionOf(path)) == ".CUE"; }
+
+}  // namespace
+
+void TfmMain::BeginAdding() {
+  if (addingDepth_++ > 0) return;
+  addedCount_ = 0;
+  alreadyThereCount_ = 0;
+}
+
+void TfmMain::EndAdding() {
+  if (--addingDepth_ > 0) return;
+  std::string text = "Added: " + std::to_string(addedCount_);
+  if (alreadyThereCount_ > 0) text += ", Already there: " + std::to_string(alreadyThereCount_);
+  SB.SetPanelText(0, text);
+}
+
+// Paths are compared as AbsolutePath gives them: ".." is kept, since a
+// linked folder gives it another meaning than the text suggests.
+bool TfmMain::AppendJob(const std::string& cuePath) {
+  std::string path = AbsolutePath(cuePath);
+  for (int row = 1; row < SG.RowCount() - 1; ++row) {
+    if (SG.CellText(kColCue, row) == path) {
+      ++alreadyThereCount_;
+      return false;
+    }
+  }
   int entry = SG.RowCount() - 1;
-  SG.SetCellText(kColCue, entry, cuePath);
-  bool found = CheckRowImage(entry, cuePath);
+  SG.SetCellText(kColCue, entry, path);
+  bool found = CheckRowImage(entry, path);
   SG.PutCheckBox(kColCheck, entry, found);
   if (found) {
     ++SelectedCount;
     ShowSelectedCount();
   }
   SG.SetRowCount(SG.RowCount() + 1);
+  ++addedCount_;
+  return true;
 }
 
 void TfmMain::btAddFileClick() {
   if (BatchRunning) return;
   auto file = desktop_.OpenFile({"Open CUE-file", {{"CUE - file", "*.cue"}}});
   if (!file) return;
+  AddingCommand command(*this);
   AppendJob(*file);
   FormResize();
 }
@@ -34,6 +79,7 @@ void TfmMain::btAddFolderClick() {
   if (!folder) return;
   sdStartFolder = *folder;
   LastDir = *folder;
+  AddingCommand command(*this);
   SearchFolder(*folder);
   FormResize();
 }
@@ -41,9 +87,10 @@ void TfmMain::btAddFolderClick() {
 // Relative paths (from a command line) count from the current folder.
 void TfmMain::DDropDrop(const std::vector<std::string>& paths) {
   if (BatchRunning) return;
+  AddingCommand command(*this);
   for (const auto& given : paths) {
     std::string path = AbsolutePath(given);
-    if (AsciiUpper(ExtensionOf(path)) == ".CUE") {
+    if (IsCueName(path)) {
       AppendJob(path);
     } else if (FolderExists(path)) {
       SearchFolder(path);
@@ -56,10 +103,40 @@ void TfmMain::DDropDrop(const std::vector<std::string>& paths) {
   FormResize();
 }
 
+// A CUE sheet on the command line is added as one from the file dialog; any
+// other argument is a folder to search.
+void TfmMain::AddCommandLineItem(const std::string& item) {
+  std::string path = AbsolutePath(item);
+  if (IsCueName(path) && !FolderExists(path)) {
+    if (!FileExists(path)) {
+      desktop_.MessageBox("File not found\r\n" + path, "Error!", MessageIcon::kWarning);
+      return;
+    }
+    AddingCommand command(*this);
+    AppendJob(path);
+    FormResize();
+    return;
+  }
+  LastDir = path;
+  AddingCommand command(*this);
+  SearchFolder(path);
+}
+
+// Stop ends the search, so it stays enabled while the search runs.
 void TfmMain::SearchFolder(const std::string& folder) {
   StopPressed = false;
   HourGlass hourGlass(desktop_);
   RedrawSuspension suspension(SG);
+  struct Searching {
+    TfmMain& window;
+    bool was;
+    ~Searching() {
+      window.searching_ = was;
+      window.UpdateStartStop();
+    }
+  } searching{*this, searching_};
+  searching_ = true;
+  UpdateStartStop();
   ScanFolder(folder);
 }
 

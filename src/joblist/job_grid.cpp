@@ -11,7 +11,7 @@ const std::string kEmpty;
 
 JobGrid::JobGrid()
     : rows_(2, CellRow(kGridColumnCount)), colWidths_{kFixedColWidth, 64, kImageColWidth, kUnpackColWidth,
-                                                      kTestColWidth,  0} {}
+                                                      kTestColWidth,  0,  kResultColWidth} {}
 
 void JobGrid::SetRowCount(int count) {
   count = std::max(count, 2);
@@ -66,6 +66,29 @@ bool JobGrid::WriteCheckBox(int col, int row, bool checked) {
 void JobGrid::ClearCell(int col, int row) {
   At(col, row) = Cell{};
   NotifyCell(col, row);
+}
+
+int JobGrid::CellProgress(int col, int row) const {
+  if (row < 0 || row >= RowCount() || col < 0 || col >= kGridColumnCount) return -1;
+  return At(col, row).progress;
+}
+
+void JobGrid::SetCellProgress(int col, int row, int percent) {
+  Cell& cell = At(col, row);
+  if (cell.progress == percent) return;
+  cell.progress = percent;
+  NotifyCell(col, row);
+}
+
+const JobRowDetails* JobGrid::RowDetails(int row) const {
+  if (row < 0 || row >= RowCount()) return nullptr;
+  return At(kColResult, row).details.get();
+}
+
+// Every cell of the row may explain itself with the details (tooltips).
+void JobGrid::SetRowDetails(int row, std::shared_ptr<const JobRowDetails> details) {
+  At(kColResult, row).details = std::move(details);
+  for (int col = 0; col < kGridColumnCount; ++col) NotifyCell(col, row);
 }
 
 void JobGrid::DeleteRows(int first, int count) {

@@ -5,10 +5,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "joblist/grid_columns.h"
+#include "joblist/job_row_details.h"
 
 namespace kelvo {
 
@@ -61,8 +63,15 @@ class JobGrid {
   // Sets an existing check box without a click event; false when the cell
   // has none.
   bool WriteCheckBox(int col, int row, bool checked);
-  // Empties a cell: text, check box and colour.
+  // Empties a cell: text, check box, colour, progress and row details.
   void ClearCell(int col, int row);
+  // A cell's progress in percent, drawn as a bar behind its text; -1 for none.
+  int CellProgress(int col, int row) const;
+  void SetCellProgress(int col, int row, int percent);
+  // The details of a row's last run, kept with its "Result" cell; null when
+  // the row has not ended a run since it was last cleared.
+  const JobRowDetails* RowDetails(int row) const;
+  void SetRowDetails(int row, std::shared_ptr<const JobRowDetails> details);
   // Later rows move up with their cells; the count never drops below 2.
   void DeleteRows(int first, int count);
 
@@ -108,6 +117,8 @@ class JobGrid {
     CellColor color = CellColor::kWindow;
     bool hasCheckBox = false;
     bool checked = false;
+    int progress = -1;
+    std::shared_ptr<const JobRowDetails> details;
   };
   using CellRow = std::vector<Cell>;
 

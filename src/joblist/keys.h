@@ -10,6 +10,7 @@ enum KeyCode : int {
   kKeyO = 79,
   kKeyP = 80,
   kKeyR = 82,
+  kKeyF1 = 112,
   kKeyF2 = 113,
   kKeyF5 = 116,
 };

@@ -8,6 +8,8 @@ namespace kelvo {
 
 namespace {
 
+// Every call names a caption and then a hint, in the order the design lists them.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 void Setup(CaptionControl& control, const char* caption, const char* hint) {
   control.SetCaption(caption);
   control.SetHint(hint);
@@ -25,9 +27,10 @@ TfmMain::TfmMain(Desktop& desktop, StartInfo start) : desktop_(desktop), start_(
   Setup(btStop, "Stop", "Stop processing (Ctrl+P)");
   Setup(btSettings, "", "Settings (F2)");
   Setup(btInfo, "", "Information");
+  Setup(btAbout, "", "About Kelvo Tester (F1)");
   Setup(btClose, "", "Exit (Esc)");
-  chbShutDown.SetCaption("Shutdown PC");
-  chbIdle.SetCaption("Low priority");
+  Setup(chbShutDown, "Shutdown PC", "Power the computer off when the batch is done, after a 60-second countdown");
+  Setup(chbIdle, "Low priority", "Unpack and verify at the lowest CPU priority, so other programs stay responsive");
   chbIdle.onClick = [this] { chbIdleClick(); };
   Setup(btShowPanel, "<<", "Hide/Show panel (Ctrl+B)");
   pnlRight.SetVisible(false);
@@ -37,6 +40,9 @@ TfmMain::TfmMain(Desktop& desktop, StartInfo start) : desktop_(desktop), start_(
   Setup(btDelUnchecked, "", "Remove unselected rows (Ctrl+Del)");
   mDelSel.SetCaption("Remove selected rows");
   mDelUnch.SetCaption("Remove unchecked rows");
+  mOpenReport.SetCaption("Open report");
+  mOpenFolder.SetCaption("Open album folder");
+  mCopyPath.SetCaption("Copy path");
 
   for (int col = 0; col < kGridColumnCount; ++col) SG.SetCellText(col, 0, kGridHeaders[col]);
   SG.onSelectCell = [this](int col, int row) { SGSelectCell(col, row); };
@@ -61,8 +67,17 @@ TfmMain::TfmMain(Desktop& desktop, StartInfo start) : desktop_(desktop), start_(
 // The writer stops its run before the decoders go.
 TfmMain::~TfmMain() { WaveOut.reset(); }
 
-void TfmMain::ShowSelectedCount() { SBGrid.SetPanelText(0, "Selected: " + std::to_string(SelectedCount)); }
+// Every change of SelectedCount comes here, so Start follows it.
+void TfmMain::ShowSelectedCount() {
+  SBGrid.SetPanelText(0, "Selected: " + std::to_string(SelectedCount));
+  UpdateStartStop();
+}
 
 void TfmMain::ShowDoneCount(int done) { SBGrid.SetPanelText(1, "Done: " + std::to_string(done)); }
+
+void TfmMain::UpdateStartStop() {
+  btCheck.SetEnabled(!BatchRunning && SelectedCount > 0);
+  btStop.SetEnabled(BatchRunning || searching_);
+}
 
 }  // namespace kelvo

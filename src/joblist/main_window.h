@@ -13,9 +13,11 @@
 #include "batch/process_log.h"
 #include "batch/row_result.h"
 #include "joblist/job_grid.h"
+#include "joblist/result_texts.h"
 #include "platform/controls.h"
 #include "platform/desktop.h"
 #include "platform/folder_lock.h"
+#include "platform/program_places.h"
 #include "platform/shared_library.h"
 
 namespace kelvo {
@@ -26,9 +28,12 @@ class TfmShutDown;
 // What the program start hands to the main window.
 struct StartInfo {
   std::string programFolder;      // folder of the executable
-  std::string commandLineFolder;  // the first command-line argument, or ""
+  std::string commandLineFolder;  // the first command-line argument (a folder or a CUE sheet), or ""
   // Where a decoder library would be loaded from, "" when nowhere.
   std::function<std::string(const std::string& folder, const std::string& name)> locateLibrary = LocateLibrary;
+  // Where Settings.ini, the process log and the single report file go; an
+  // empty folder stands for the program's folder.
+  ProgramPlaces places{};
 };
 
 class TfmMain {
@@ -52,7 +57,7 @@ class TfmMain {
 
   // Controls, top to bottom.
   Panel window;  // the window's outer size
-  Button btClear, btAddFolder, btAddFile, btCheck, btStop, btSettings, btInfo, btClose;
+  Button btClear, btAddFolder, btAddFile, btCheck, btStop, btSettings, btInfo, btAbout, btClose;
   CheckBox chbShutDown, chbIdle;
   Button btShowPanel;
   Panel Panel2;  // the grid area; its height is the grid height
@@ -65,6 +70,10 @@ class TfmMain {
   StatusBar SB{1};          // the selected row's CUE path
   CaptionControl mDelSel;   // context menu: "Remove selected rows"
   CaptionControl mDelUnch;  // context menu: "Remove unchecked rows"
+  // Context menu entries for the row under the mouse.
+  CaptionControl mOpenReport;  // "Open report"
+  CaptionControl mOpenFolder;  // "Open album folder"
+  CaptionControl mCopyPath;    // "Copy path"
 
   // The unpacking engine: the three decoders and the WAV writer that pulls
   // from one of them. The writer is declared last so that it goes first.
@@ -88,6 +97,12 @@ class TfmMain {
   std::string CurrentCue;
   std::string ProgramFolder;
   std::string VerifierPath;
+  // The folders of Settings.ini and the process log, and the default folder
+  // of the single report file: the program's folder, or for an installed
+  // program the user's own folders (ProgramPlaces).
+  std::string settingsFolder;
+  std::string logFolder;
+  std::string userFolder;
   std::string LastDir;
   // Set by the unpacking step for the current row.
   std::string AlbumFolder;
@@ -125,6 +140,8 @@ class TfmMain {
   void FormDestroy();
   void btCloseClick();
   void btInfoClick();
+  // The About box (button or F1); nothing while a batch runs.
+  void AboutClick();
   void btSettingsClick();
   void btShowPanelClick();
   void chbIdleClick();
@@ -152,13 +169,29 @@ class TfmMain {
   bool SGColumnSize(int col) const;
   void GridPopupPopup();
   void FormResize();  // the column layout
+  // A click on the "[*]" header: ticks every row that can be ticked, or,
+  // when each of them is ticked already, unticks them all.
+  void SGHeaderCheckClick();
+  // The row entries of the context menu for a grid row (0: none), and what
+  // they do; a double click on a finished row opens its report.
+  void RowPopup(int row);
+  void OpenReportClick(int row);
+  void OpenFolderClick(int row);
+  void CopyPathClick(int row);
+  void SGDblClick(int row);
 
   // Adding jobs.
   void btAddFileClick();
   void btAddFolderClick();
   void DDropDrop(const std::vector<std::string>& paths);
   void ScanFolder(const std::string& folder);
-  void AppendJob(const std::string& cuePath);
+  // Adds a row unless the sheet (by its absolute, normalised path) is in the
+  // grid already; false when it was.
+  bool AppendJob(const std::string& cuePath);
+  // How many sheets an adding command added and found in the grid already,
+  // told in the status line when the outermost command ends.
+  void BeginAdding();
+  void EndAdding();
 
   // Removing jobs.
   void btClearClick();
@@ -173,10 +206,18 @@ class TfmMain {
   // "Selected: n" and "Done: n" in the grid's status bar.
   void ShowSelectedCount();
   void ShowDoneCount(int done);
+  // A row's end kept in the grid (details and "Result" cell) and counted
+  // for the batch's summary.
+  void KeepRowEnd(const RowResult& result);
+  // Start and Stop enabled only when they would do something: Start with
+  // ticked rows and no batch, Stop during a batch or a folder search.
+  void UpdateStartStop();
 
  protected:
   // A folder search with the hourglass and the grid's redrawing suspended.
   void SearchFolder(const std::string& folder);
+  // The first command-line argument: a CUE sheet, or a folder to search.
+  void AddCommandLineItem(const std::string& item);
   void CheckStartupFiles();
   // The batch run's pieces.
   void ClearStageColumns();
@@ -196,6 +237,11 @@ class TfmMain {
   void FinishRow(int row, bool stopped);
   RowResult ResultOf(int row, bool stopped) const;
   void ResetRowResult();
+  // The batch's summary in the status line, and on the desktop when the
+  // window is not the active one.
+  void AnnounceBatchEnd();
+  // The progress bar and title with the current row's unpacked fraction.
+  void ShowRowFraction(int percent);
   // The album folder's lock and the temporary names, taken before anything
   // is written there; false when the row ended because one is not free.
   bool LockAlbumFolder();
@@ -222,6 +268,10 @@ class TfmMain {
   Desktop& desktop_;
   StartInfo start_;
   bool activated_ = false;
+  bool searching_ = false;  // a folder search is running
+  int addingDepth_ = 0;     // adding commands under way
+  int addedCount_ = 0;
+  int alreadyThereCount_ = 0;
   bool starting_ = false;      // a batch is being started
   bool consoleRan_ = false;    // the current row's verification ran the verifier
   bool unpackFailed_ = false;  // the current conversion reported an error
@@ -235,6 +285,10 @@ class TfmMain {
   VerifierFindings findings_;
   std::string reportWritten_;
   std::vector<std::string> rowNotes_;  // lines the row's report ends with
+  std::vector<std::string> rowLog_;    // the current row's process-log lines
+  RowEndCounts batchEnds_{};           // rows of the batch by how they ended
+  int batchTotal_ = 0;                 // rows the batch takes
+  int batchDone_ = 0;                  // rows it has finished
   std::string savedTitle_;
 };
 

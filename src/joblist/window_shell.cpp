@@ -18,6 +18,10 @@ constexpr const char* kTerminated = "Application will be terminated";
 
 void TfmMain::FormCreate() {
   ProgramFolder = start_.programFolder;
+  auto orProgramFolder = [this](const std::string& folder) { return folder.empty() ? ProgramFolder : folder; };
+  settingsFolder = orProgramFolder(start_.places.settingsFolder);
+  logFolder = orProgramFolder(start_.places.logFolder);
+  userFolder = orProgramFolder(start_.places.userFolder);
   CheckStartupFiles();
   ReportList.clear();
   CurrentRow = 1;
@@ -47,19 +51,17 @@ void TfmMain::CheckStartupFiles() {
   }
 }
 
-// Only the first activation scans the command-line folder: the window is
-// activated again whenever one of its dialogs closes, and scanning again
-// would add every sheet a second time.
+// Only the first activation adds what the command line names: the window is
+// activated again whenever one of its dialogs closes.
 void TfmMain::FormActivate() {
   if (activated_) return;
   activated_ = true;
   if (start_.commandLineFolder.empty()) return;
-  std::string folder = AbsolutePath(start_.commandLineFolder);
-  LastDir = folder;
-  SearchFolder(folder);
+  AddCommandLineItem(start_.commandLineFolder);
 }
 
 void TfmMain::FormKeyDown(int key, bool ctrl) {
+  if (key == kKeyF1) AboutClick();
   if (key == kKeyF2) btSettingsClick();
   if (key == kKeyF5) btCheckClick();
   if (key == kKeyEscape) desktop_.CloseMainWindow();
@@ -99,6 +101,11 @@ std::string TfmMain::InfoText() {
 void TfmMain::btInfoClick() {
   if (BatchRunning) return;
   desktop_.MessageBox(InfoText(), "Info", MessageIcon::kInformation);
+}
+
+void TfmMain::AboutClick() {
+  if (BatchRunning) return;
+  desktop_.ShowModal(ModalWindow::kAbout);
 }
 
 void TfmMain::btSettingsClick() {

@@ -1,6 +1,7 @@
 // What the windows need from the desktop: message boxes, dialogs, the mouse
 // cursor, the application's title, bringing the window forward, closing,
-// modal windows, tones and the shutdown. The GUI implements it with Qt;
+// modal windows, tones, the shutdown, notifications, opening files with the
+// desktop's default handler and the clipboard. The GUI implements it with Qt;
 // tests script a fake.
 #pragma once
 
@@ -15,7 +16,7 @@ enum class MessageButtons { kOk, kOkCancel, kYesNo };
 enum class ModalResult { kNone, kOk, kCancel, kYes, kNo };
 enum class CursorShape { kDefault, kHourGlass };
 // The program's dialog windows that the main window shows modally.
-enum class ModalWindow { kSettings, kShutDown };
+enum class ModalWindow { kSettings, kShutDown, kAbout };
 
 struct FileFilter {
   std::string description;  // "CUE - file"
@@ -60,6 +61,11 @@ class Desktop {
   virtual void Beep(int frequencyHz, int durationMs) = 0;
   // The forced power-off of the computer.
   virtual void ShutdownComputer() = 0;
+  // A desktop notification; nothing where the desktop has no notification service.
+  virtual void Notify(const std::string& /*summary*/, const std::string& /*body*/) {}
+  // Opens a file or folder with the desktop's default handler.
+  virtual void OpenWithDefaultApp(const std::string& /*path*/) {}
+  virtual void CopyToClipboard(const std::string& /*text*/) {}
 };
 
 }  // namespace kelvo

@@ -21,7 +21,7 @@ TfmSettings::TfmSettings(Desktop& desktop, TfmMain& main, std::string applicatio
   rgPlaceLog.SetCaption("Save result in...");
   rgPlaceLog.items = {"...album folder (for each album)", "...user folder (for all albums)"};
   rgPlaceLog.SetItemIndex(0);
-  Label1.SetCaption("Integrate in Windows explorer");
+  Label1.SetCaption("Integrate in file manager");
   btAddReg.SetHint("Add");
   btDelReg.SetHint("Remove");
   btClose.SetHint("Close window");
@@ -51,13 +51,13 @@ void TfmSettings::btAddRegClick() {
     desktop_.ShowError(error.what());
     return;
   }
-  desktop_.MessageBox("Added to registry!", "Message", MessageIcon::kInformation);
+  desktop_.MessageBox("Added to the file manager!", "Message", MessageIcon::kInformation);
 }
 
 // The message comes whether or not there was an entry to remove.
 void TfmSettings::btDelRegClick() {
   RemoveDesktopEntry(applicationsFolder_);
-  desktop_.MessageBox("Delete from registry!", "Message", MessageIcon::kInformation);
+  desktop_.MessageBox("Removed from the file manager!", "Message", MessageIcon::kInformation);
 }
 
 }  // namespace kelvo

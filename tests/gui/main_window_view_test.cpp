@@ -148,7 +148,7 @@ class MainWindowViewTest : public QObject {
     QTableView* grid = f.view.Grid();
     QVERIFY(grid->isColumnHidden(kColLog));
     f.view.resize(900, 500);
-    QTRY_COMPARE(grid->columnWidth(kColCue), grid->viewport()->width() - 335);
+    QTRY_COMPARE(grid->columnWidth(kColCue), grid->viewport()->width() - 335 - kResultColWidth);
     QCOMPARE(grid->columnWidth(kColCheck), 25);
     QCOMPARE(grid->columnWidth(kColUnpack), 130);
     QCOMPARE(grid->horizontalHeader()->sectionResizeMode(kColImage), QHeaderView::Fixed);

@@ -53,7 +53,7 @@ class SettingsDialogViewTest : public QObject {
     QCOMPARE(f.view.PlaceButton(1)->text(), QString("...user folder (for all albums)"));
     QVERIFY(f.view.PlaceButton(0)->isChecked());
     bool label = false;
-    for (QLabel* l : f.view.findChildren<QLabel*>()) label |= l->text() == "Integrate in Windows explorer";
+    for (QLabel* l : f.view.findChildren<QLabel*>()) label |= l->text() == "Integrate in file manager";
     QVERIFY(label);
     QCOMPARE(f.view.Button(f.dialog.btAddReg)->toolTip(), QString("Add"));
     QCOMPARE(f.view.Button(f.dialog.btDelReg)->toolTip(), QString("Remove"));
@@ -93,7 +93,7 @@ class SettingsDialogViewTest : public QObject {
     QVERIFY(FileExists(f.dir / "applications/QV_KelvoTest.desktop"));
     QTest::mouseClick(f.view.Button(f.dialog.btDelReg), Qt::LeftButton);
     QCOMPARE(f.desktop.messages.size(), size_t(2));
-    QCOMPARE(f.desktop.messages[1].text, std::string("Delete from registry!"));
+    QCOMPARE(f.desktop.messages[1].text, std::string("Removed from the file manager!"));
   }
 
   // F2 shows the dialog modally over the main window; its close button ends

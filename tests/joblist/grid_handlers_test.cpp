@@ -135,11 +135,12 @@ TEST_F(GridHandlers, ColumnLayoutFillsTheGridWhenSynchronised) {
   window_.SG.SetColWidth(kColLog, 50);
   window_.FormResize();
   EXPECT_EQ(window_.SG.ColWidth(kColCheck), 25);
-  EXPECT_EQ(window_.SG.ColWidth(kColCue), 600 - 25 - 90 - 130 - 90);
+  EXPECT_EQ(window_.SG.ColWidth(kColCue), 600 - 25 - 90 - 130 - 90 - kResultColWidth);
   EXPECT_EQ(window_.SG.ColWidth(kColImage), 90);
   EXPECT_EQ(window_.SG.ColWidth(kColUnpack), 130);
   EXPECT_EQ(window_.SG.ColWidth(kColTest), 90);
   EXPECT_EQ(window_.SG.ColWidth(kColLog), 0);
+  EXPECT_EQ(window_.SG.ColWidth(kColResult), kResultColWidth);
 
   window_.SyncColumns = false;
   window_.SG.SetColWidth(kColCue, 333);  // dragged by the user
@@ -149,7 +150,36 @@ TEST_F(GridHandlers, ColumnLayoutFillsTheGridWhenSynchronised) {
 
   window_.SyncColumns = true;
   window_.FormResize();
-  EXPECT_EQ(window_.SG.ColWidth(kColCue), 800 - 335);
+  EXPECT_EQ(window_.SG.ColWidth(kColCue), 800 - 335 - kResultColWidth);
+}
+
+// "[*]" ticks every unticked row whose image passes the check; once every
+// such row is ticked, the next click unticks them all.
+TEST_F(GridHandlers, HeaderClickTicksEveryTickableRowThenUnticksAll) {
+  int ready = AddRow("ready", true, false);
+  int ticked = AddRow("ticked", true, true);
+  int missing = AddRow("missing", false, false);
+  int appeared = AddRow("appeared", true, false);
+  window_.SG.SetCellText(kColImage, appeared, kError);  // its image came later
+
+  window_.SGHeaderCheckClick();
+  EXPECT_TRUE(Checked(ready) && Checked(ticked) && Checked(appeared));
+  EXPECT_FALSE(Checked(missing));
+  EXPECT_EQ(window_.SG.CellText(kColImage, appeared), kImageOk);
+  EXPECT_EQ(window_.SG.CellText(kColImage, missing), kError);
+  EXPECT_EQ(window_.SelectedCount, 3);
+  EXPECT_EQ(window_.SBGrid.PanelText(0), "Selected: 3");
+
+  window_.SGHeaderCheckClick();
+  for (int row : {ready, ticked, missing, appeared}) EXPECT_FALSE(Checked(row)) << row;
+  EXPECT_EQ(window_.SelectedCount, 0);
+  EXPECT_EQ(window_.SBGrid.PanelText(0), "Selected: 0");
+  EXPECT_FALSE(window_.SG.ReadCheckBox(kColCheck, window_.SG.RowCount() - 1).present) << "the entry row";
+
+  window_.BatchRunning = true;
+  window_.SGHeaderCheckClick();
+  EXPECT_FALSE(Checked(ready));
+  EXPECT_EQ(window_.SelectedCount, 0);
 }
 
 }  // namespace

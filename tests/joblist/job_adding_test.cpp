@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "joblist/window_fixture.h"
 #include "support/capabilities.h"
@@ -10,21 +11,109 @@
 namespace kelvo {
 namespace {
 
+using test::FakeDesktop;
+
 class AddingJobs : public test::WindowTest {};
 
 TEST_F(AddingJobs, AppendJobFillsTheEntryRowAndAddsANewOne) {
-  window_.AppendJob(Album("a"));
-  window_.AppendJob(Album("b", false));
-  window_.AppendJob(Album("a"));  // no duplicate check
-  ASSERT_EQ(JobPaths(), (std::vector<std::string>{dir_ / "a.cue", dir_ / "b.cue", dir_ / "a.cue"}));
+  EXPECT_TRUE(window_.AppendJob(Album("a")));
+  EXPECT_TRUE(window_.AppendJob(Album("b", false)));
+  ASSERT_EQ(JobPaths(), (std::vector<std::string>{dir_ / "a.cue", dir_ / "b.cue"}));
   EXPECT_TRUE(Checked(1));
   EXPECT_FALSE(Checked(2));
+  EXPECT_EQ(window_.SG.CellText(kColImage, 1), "Name -> OK");
+  EXPECT_EQ(window_.SG.CellColorAt(kColImage, 1), CellColor::kAqua);
   EXPECT_EQ(window_.SG.CellText(kColImage, 2), "Error!");
   EXPECT_EQ(window_.SG.CellColorAt(kColImage, 2), CellColor::kYellow);
-  EXPECT_EQ(window_.SG.CellText(kColImage, 3), "Name -> OK");
-  EXPECT_EQ(window_.SG.CellColorAt(kColImage, 3), CellColor::kAqua);
   ExpectRowModel();
-  EXPECT_EQ(window_.SelectedCount, 2);
+  EXPECT_EQ(window_.SelectedCount, 1);
+}
+
+// A sheet is in the grid once, whichever way its path is written; each
+// adding command tells in the status line what it added and what was there.
+TEST_F(AddingJobs, SheetsAlreadyInTheGridAreCountedNotAddedAgain) {
+  std::string a = Album("music/a");
+  std::string b = Album("music/b");
+  window_.AppendJob(a);
+  window_.SB.SetPanelText(0, "selected path");
+  const struct {
+    const char* what;
+    std::function<void()> add;
+    std::string status;
+  } cases[] = {
+      {"the same path", [&] { window_.DDropDrop({a}); }, "Added: 0, Already there: 1"},
+      {"dots and doubled slashes",
+       [&] {
+         window_.DDropDrop({dir_ / "music/./b.cue", dir_ / "music//a.cue"});
+       },
+       "Added: 1, Already there: 1"},
+      {"the file dialog",
+       [&] {
+         desktop_.fileAnswers.push_back(b);
+         window_.btAddFileClick();
+       },
+       "Added: 0, Already there: 1"},
+      {"a folder search",
+       [&] {
+         Album("music/c");
+         desktop_.folderAnswers.push_back(dir_ / "music");
+         window_.btAddFolderClick();
+       },
+       "Added: 1, Already there: 2"},
+  };
+  for (const auto& c : cases) {
+    c.add();
+    EXPECT_EQ(window_.SB.PanelText(0), c.status) << c.what;
+  }
+  EXPECT_EQ(JobPaths(), (std::vector<std::string>{a, b, dir_ / "music/c.cue"}));
+  ExpectRowModel();
+  EXPECT_EQ(window_.SelectedCount, 3);
+
+  // A relative path counts from the current folder; ".." is kept as written,
+  // since a linked folder gives it another meaning.
+  std::string linked = dir_ / "music/c/../a.cue";
+  dir_.MakeDir("music/c");
+  window_.DDropDrop({linked});
+  EXPECT_EQ(window_.SB.PanelText(0), "Added: 1");
+}
+
+// A sheet named on the command line is added as one from the file dialog; a
+// folder is searched as before, also one whose name ends in ".cue".
+TEST_F(AddingJobs, CommandLineNamesASheetOrAFolder) {
+  std::string sheet = Album("cl/one");
+  std::string cueFolder = dir_.MakeDir("cl/folder.cue");
+  Album("cl/folder.cue/inner");
+  const struct {
+    const char* what;
+    std::string argument;
+    std::vector<std::string> rows;
+    std::string lastDir;
+    std::vector<std::string> messages;
+  } cases[] = {
+      {"a sheet", sheet, {sheet}, "", {}},
+      {"a folder named .cue", cueFolder, {dir_ / "cl/folder.cue/inner.cue"}, cueFolder, {}},
+      {"a missing sheet", dir_ / "cl/gone.cue", {}, "", {"File not found\r\n" + dir_ / "cl/gone.cue"}},
+  };
+  for (const auto& c : cases) {
+    FakeDesktop fake;
+    StartInfo start;
+    start.programFolder = dir_.Path();
+    start.commandLineFolder = c.argument;
+    TfmMain w(fake, start);
+    w.SG.SetClientWidth(800);
+    w.FormActivate();
+    std::vector<std::string> rows;
+    for (int row = 1; row < w.SG.RowCount() - 1; ++row) rows.push_back(w.SG.CellText(kColCue, row));
+    EXPECT_EQ(rows, c.rows) << c.what;
+    EXPECT_EQ(w.LastDir, c.lastDir) << c.what;
+    std::vector<std::string> messages;
+    for (const auto& m : fake.messages) messages.push_back(m.text);
+    EXPECT_EQ(messages, c.messages) << c.what;
+    if (c.rows.size() == 1 && c.lastDir.empty()) {
+      EXPECT_EQ(w.SG.ColWidth(kColCue), 800 - 335 - kResultColWidth) << "the column layout ran";
+      EXPECT_EQ(w.SB.PanelText(0), "Added: 1");
+    }
+  }
 }
 
 TEST_F(AddingJobs, UnreadableSheetIsAddedAsAnErrorAndTheSearchGoesOn) {
@@ -57,7 +146,7 @@ TEST_F(AddingJobs, FileDialogAddsOneSheet) {
   ASSERT_EQ(desktop_.fileRequests[0].filters.size(), 1u);
   EXPECT_EQ(desktop_.fileRequests[0].filters[0].description, "CUE - file");
   EXPECT_EQ(desktop_.fileRequests[0].filters[0].pattern, "*.cue");
-  EXPECT_EQ(window_.SG.ColWidth(kColCue), 700 - 335);  // the column layout ran
+  EXPECT_EQ(window_.SG.ColWidth(kColCue), 700 - 335 - kResultColWidth);  // the column layout ran
 }
 
 // The sheets of a folder come before those of its subfolders, and each
@@ -131,7 +220,9 @@ TEST_F(AddingJobs, StopEndsASearchAndKeepsTheRowsFound) {
   loop_.SetHook(nullptr);  // the next search starts with the stop cleared
   desktop_.folderAnswers.push_back(dir_ / "many");
   window_.btAddFolderClick();
-  EXPECT_EQ(window_.SG.RowCount() - 2, rows + 20);
+  EXPECT_EQ(window_.SG.RowCount() - 2, 20);
+  EXPECT_EQ(window_.SB.PanelText(0),
+            "Added: " + std::to_string(20 - rows) + ", Already there: " + std::to_string(rows));
 }
 
 // The unreadable subfolder is passed over and the search goes on, whichever
@@ -181,7 +272,7 @@ TEST_F(AddingJobs, DropRules) {
   window_.DDropDrop({renamed, bak, folder, dir_ / "nowhere"});
   EXPECT_EQ(JobPaths(), (std::vector<std::string>{renamed, dir_ / "dropped/in.cue"}));
   EXPECT_EQ(window_.LastDir, "") << "several paths: LastDir stays";
-  EXPECT_EQ(window_.SG.ColWidth(kColCue), 600 - 335);
+  EXPECT_EQ(window_.SG.ColWidth(kColCue), 600 - 335 - kResultColWidth);
 
   window_.DDropDrop({folder});
   EXPECT_EQ(window_.LastDir, folder);

@@ -130,6 +130,7 @@ TEST_F(Shell, KeyTable) {
     int closes;
     bool stop, panel, cleared, removedSelected, removedUnchecked;
   } cases[] = {
+      {"F1 about", kKeyF1, false, false, {ModalWindow::kAbout}, 0, false, false, false, false, false},
       {"F2 settings", kKeyF2, false, false, {ModalWindow::kSettings}, 0, false, false, false, false, false},
       {"Ctrl+F2 settings too", kKeyF2, true, false, {ModalWindow::kSettings}, 0, false, false, false, false, false},
       {"Esc closes", kKeyEscape, false, false, {}, 1, false, false, false, false, false},
@@ -165,6 +166,30 @@ TEST_F(Shell, KeyTable) {
   }
 }
 
+// Start is enabled with ticked rows and no batch; Stop during a batch and
+// during a folder search, which it ends.
+TEST_F(Shell, StartAndStopAreEnabledWhenTheyWouldAct) {
+  auto states = [&] { return std::make_pair(window_.btCheck.Enabled(), window_.btStop.Enabled()); };
+  EXPECT_EQ(states(), std::make_pair(false, false)) << "an empty grid";
+  window_.AppendJob(Album("s1", false));
+  EXPECT_EQ(states(), std::make_pair(false, false)) << "no ticked row";
+  window_.AppendJob(Album("s2"));
+  EXPECT_EQ(states(), std::make_pair(true, false)) << "a ticked row";
+
+  std::vector<std::pair<bool, bool>> duringSearch;
+  Album("tree/s3");
+  loop_.SetHook([&] { duringSearch.push_back(states()); });
+  desktop_.folderAnswers.push_back(dir_ / "tree");
+  window_.btAddFolderClick();
+  loop_.SetHook(nullptr);
+  ASSERT_FALSE(duringSearch.empty());
+  EXPECT_EQ(duringSearch.front(), std::make_pair(true, true)) << "during a search";
+  EXPECT_EQ(states(), std::make_pair(true, false)) << "after the search";
+
+  window_.SGHeaderCheckClick();  // all ticked: unticks them
+  EXPECT_EQ(states(), std::make_pair(false, false)) << "all unticked";
+}
+
 TEST_F(Shell, CtrlShiftOAddsAFolderAsCtrlODoes) {
   desktop_.folderAnswers.push_back(dir_.MakeDir("empty"));
   window_.FormKeyDown(kKeyO, true);  // Shift is not looked at
@@ -188,11 +213,12 @@ TEST_F(Shell, GuardsWhileABatchRuns) {
   window_.btDelUncheckedClick();
   window_.mDelSelClick();
   window_.mDelUnchClick();
-  for (int key : {kKeyDelete, kKeyR, kKeyO, kKeyF2}) {
+  for (int key : {kKeyDelete, kKeyR, kKeyO, kKeyF1, kKeyF2}) {
     window_.FormKeyDown(key, false);
     window_.FormKeyDown(key, true);
   }
   window_.btInfoClick();
+  window_.AboutClick();
   window_.btSettingsClick();
   window_.btCloseClick();
   EXPECT_FALSE(window_.FormCloseQuery());

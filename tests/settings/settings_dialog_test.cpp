@@ -36,7 +36,8 @@ TEST_F(SettingsDialog, SynchronizeBoxSteersColumnOne) {
   EXPECT_EQ(main_.SG.ColWidth(kColCue), 100);
   dialog_.chbSynhronize.SetChecked(true);
   EXPECT_TRUE(main_.SyncColumns);
-  EXPECT_EQ(main_.SG.ColWidth(kColCue), test::kGridClientWidth - 335) << "column 1 fills the grid at once";
+  EXPECT_EQ(main_.SG.ColWidth(kColCue), test::kGridClientWidth - 335 - kResultColWidth)
+      << "column 1 fills the grid at once";
 }
 
 // The dialog is open (F2): the user picks the user folder and a report
@@ -96,8 +97,8 @@ TEST_F(SettingsDialog, AddTwiceGivesTheSameEntryRemoveTwiceSaysSoTwice) {
     EXPECT_EQ(m.icon, MessageIcon::kInformation);
     texts.push_back(m.text);
   }
-  EXPECT_EQ(texts, (std::vector<std::string>{"Added to registry!", "Added to registry!", "Delete from registry!",
-                                             "Delete from registry!"}));
+  EXPECT_EQ(texts, (std::vector<std::string>{"Added to the file manager!", "Added to the file manager!",
+                                             "Removed from the file manager!", "Removed from the file manager!"}));
   EXPECT_TRUE(desktop_.errors.empty());
 }
 
@@ -113,7 +114,7 @@ TEST(SettingsDialogEntry, WriteFailureShowsAnErrorAndNoConfirmation) {
       << run.desktop.errors[0];
   run.settings.btDelRegClick();
   ASSERT_EQ(run.desktop.messages.size(), 1u);
-  EXPECT_EQ(run.desktop.messages[0].text, "Delete from registry!");
+  EXPECT_EQ(run.desktop.messages[0].text, "Removed from the file manager!");
 }
 
 TEST(UserApplicationsFolder, FollowsXdgDataHome) {

@@ -30,6 +30,9 @@ class FakeDesktop : public Desktop {
   int closeRequests = 0;
   int bringToFrontCalls = 0;
   bool terminated = false;
+  std::vector<std::pair<std::string, std::string>> notifications;  // summary, body
+  std::vector<std::string> opened;                                 // paths given to the default handler
+  std::string clipboard;
   bool active = true;
   std::string title = "Kelvo Tester v1.0.1";
 
@@ -61,6 +64,11 @@ class FakeDesktop : public Desktop {
   ModalResult ShowModal(ModalWindow window) override;
   void Beep(int frequencyHz, int durationMs) override { beeps.emplace_back(frequencyHz, durationMs); }
   void ShutdownComputer() override { ++shutdowns; }
+  void Notify(const std::string& summary, const std::string& body) override {
+    notifications.emplace_back(summary, body);
+  }
+  void OpenWithDefaultApp(const std::string& path) override { opened.push_back(path); }
+  void CopyToClipboard(const std::string& text) override { clipboard = text; }
 };
 
 }  // namespace kelvo::test

@@ -1,0 +1,60 @@
+#include "gui/result_style.h"
+
+#include <cmath>
+
+#include "gui/icons.h"
+
+namespace kelvo {
+
+namespace {
+
+// Enough of the hue to tell the kinds apart, little enough to keep the
+// palette's text readable on it.
+constexpr double kTint = 0.35;
+
+QColor Hue(RowEnd end) {
+  switch (end) {
+    case RowEnd::kAccurate:
+      return {0, 170, 0};
+    case RowEnd::kNotAccurate:
+    case RowEnd::kError:
+      return {220, 0, 0};
+    case RowEnd::kNotInDatabase:
+    case RowEnd::kNotChecked:
+      return {230, 160, 0};
+    case RowEnd::kStopped:
+      return {128, 128, 128};
+  }
+  return {128, 128, 128};
+}
+
+}  // namespace
+
+QColor Blend(const QColor& a, const QColor& b, double share) {
+  auto mix = [share](int x, int y) { return static_cast<int>(std::lround(x + (y - x) * share)); };
+  return {mix(a.red(), b.red()), mix(a.green(), b.green()), mix(a.blue(), b.blue())};
+}
+
+QIcon ResultIcon(RowEnd end) {
+  switch (end) {
+    case RowEnd::kAccurate:
+      return ThemeIcon("dialog-ok-apply", QStyle::SP_DialogApplyButton);
+    case RowEnd::kNotAccurate:
+      return ThemeIcon("dialog-warning", QStyle::SP_MessageBoxWarning);
+    case RowEnd::kNotInDatabase:
+      return ThemeIcon("dialog-question", QStyle::SP_MessageBoxQuestion);
+    case RowEnd::kNotChecked:
+      return ThemeIcon("dialog-information", QStyle::SP_MessageBoxInformation);
+    case RowEnd::kError:
+      return ThemeIcon("dialog-error", QStyle::SP_MessageBoxCritical);
+    case RowEnd::kStopped:
+      return ThemeIcon("media-playback-stop", QStyle::SP_MediaStop);
+  }
+  return {};
+}
+
+QColor ResultBackground(RowEnd end, const QPalette& palette) {
+  return Blend(palette.color(QPalette::Base), Hue(end), kTint);
+}
+
+}  // namespace kelvo

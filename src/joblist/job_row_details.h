@@ -1,0 +1,19 @@
+// What a job row keeps of its last run beyond the texts of its cells: how
+// it ended and the lines the batch wrote to the process log for it. The
+// grid keeps it with the row's "Result" cell, so it moves and goes with the
+// row like any cell.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "batch/row_result.h"
+
+namespace kelvo {
+
+struct JobRowDetails {
+  RowResult result;
+  std::vector<std::string> logLines;  // as written to the process log, without line ends
+};
+
+}  // namespace kelvo

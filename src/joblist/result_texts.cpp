@@ -1,0 +1,97 @@
+#include "joblist/result_texts.h"
+
+#include <algorithm>
+#include <cctype>
+#include <limits>
+#include <string_view>
+
+namespace kelvo {
+
+namespace {
+
+constexpr size_t kBriefLength = 48;
+
+bool Accurate(const TrackFinding& track) { return track.status == "accurate"; }
+
+// Tracks the database could judge: silent, data and unknown tracks are left out.
+bool Judged(const TrackFinding& track) {
+  return Accurate(track) || track.status == "not-accurate" || track.status == "no-entry";
+}
+
+// The first line of a text, cut at a word boundary to a few words.
+std::string Brief(const std::string& text) {
+  std::string line = text.substr(0, text.find_first_of("\r\n"));
+  if (line.size() <= kBriefLength) return line;
+  size_t cut = line.rfind(' ', kBriefLength);
+  if (cut == std::string::npos || cut == 0) cut = kBriefLength;
+  return line.substr(0, cut) + "...";
+}
+
+std::string SignedNumber(int32_t value) { return (value > 0 ? "+" : "") + std::to_string(value); }
+
+std::string AccurateText(const VerifierFindings& findings) {
+  uint32_t confidence = std::numeric_limits<uint32_t>::max();
+  int32_t offset = 0;
+  for (const TrackFinding& track : findings.tracks) {
+    if (!Accurate(track)) continue;
+    confidence = std::min(confidence, track.confidence);
+    if (offset == 0) offset = track.offset;
+  }
+  if (confidence == std::numeric_limits<uint32_t>::max()) return "Accurate";
+  std::string text = "Accurate";
+  if (offset != 0) text += ", other pressing " + SignedNumber(offset);
+  return text + " (" + std::to_string(confidence) + ")";
+}
+
+std::string NotAccurateText(const VerifierFindings& findings) {
+  auto judged = std::count_if(findings.tracks.begin(), findings.tracks.end(), Judged);
+  auto accurate = std::count_if(findings.tracks.begin(), findings.tracks.end(), Accurate);
+  if (judged == 0) return "NOT accurate";
+  return std::to_string(judged - accurate) + " of " + std::to_string(judged) + " NOT accurate";
+}
+
+// The verifier's own reason, without its "Not checked: " lead.
+std::string NotCheckedReason(const VerifierFindings& findings) {
+  if (findings.lookup == "offline") return "offline";
+  std::string reason = findings.verdict.empty() ? findings.error : findings.verdict;
+  constexpr std::string_view kLead = "Not checked: ";
+  if (reason.starts_with(kLead)) reason.erase(0, kLead.size());
+  if (!reason.empty()) reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
+  return Brief(reason.empty() ? "no track can be verified" : reason);
+}
+
+}  // namespace
+
+std::string ResultText(const RowResult& result) {
+  switch (result.end) {
+    case RowEnd::kAccurate:
+      return AccurateText(result.findings);
+    case RowEnd::kNotAccurate:
+      return NotAccurateText(result.findings);
+    case RowEnd::kNotInDatabase:
+      return "Not in database";
+    case RowEnd::kNotChecked:
+      return "Not checked: " + NotCheckedReason(result.findings);
+    case RowEnd::kError:
+      return result.reason.empty() ? "Error" : "Error: " + Brief(result.reason);
+    case RowEnd::kStopped:
+      return "Stopped";
+  }
+  return "Error";
+}
+
+std::string BatchSummary(const RowEndCounts& counts) {
+  static constexpr const char* kWords[] = {"accurate",    "NOT accurate", "not in database",
+                                           "not checked", "error",        "stopped"};
+  std::string summary;
+  for (size_t end = 0; end < counts.size(); ++end) {
+    int count = counts[end];
+    if (count == 0) continue;
+    if (!summary.empty()) summary += " \u00b7 ";
+    summary += std::to_string(count) + " " + kWords[end];
+    if (static_cast<RowEnd>(end) == RowEnd::kError && count != 1) summary += "s";
+  }
+  return summary;
+}
+
+}  // namespace kelvo

@@ -1,0 +1,25 @@
+// The words the window uses for the end of a row ("Result" column) and for
+// the end of a batch (status line, desktop notification).
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "batch/row_result.h"
+
+namespace kelvo {
+
+// "Accurate (12)", "Accurate, other pressing +667 (9)", "2 of 12 NOT accurate",
+// "Not in database", "Not checked: offline", "Error: <reason>", "Stopped".
+// The confidence shown is the lowest of the accurate tracks: the figure the
+// whole disc can claim.
+std::string ResultText(const RowResult& result);
+
+// How many rows of a batch ended each way, indexed by RowEnd.
+using RowEndCounts = std::array<int, 6>;
+
+// "12 accurate · 1 NOT accurate · 3 not in database · 1 error": only the
+// kinds that occurred, "" when no row ended.
+std::string BatchSummary(const RowEndCounts& counts);
+
+}  // namespace kelvo

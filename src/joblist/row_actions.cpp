@@ -1,0 +1,49 @@
+// The context menu's entries for one row: its report and its album folder
+// opened with the desktop's default handler, its sheet's path copied.
+#include "joblist/main_window.h"
+#include "platform/paths.h"
+
+namespace kelvo {
+
+namespace {
+
+bool IsJobRow(const JobGrid& grid, int row) { return row >= 1 && row <= grid.RowCount() - 2; }
+
+// The report the row's last run wrote, or "".
+std::string ReportOf(const JobGrid& grid, int row) {
+  const JobRowDetails* details = IsJobRow(grid, row) ? grid.RowDetails(row) : nullptr;
+  return details ? details->result.reportFile : "";
+}
+
+}  // namespace
+
+void TfmMain::RowPopup(int row) {
+  bool job = IsJobRow(SG, row);
+  mOpenReport.SetEnabled(!ReportOf(SG, row).empty());
+  mOpenFolder.SetEnabled(job);
+  mCopyPath.SetEnabled(job);
+}
+
+void TfmMain::OpenReportClick(int row) {
+  std::string report = ReportOf(SG, row);
+  if (report.empty()) return;
+  if (!FileExists(report)) {
+    desktop_.MessageBox("File not found\r\n" + report, "Error!", MessageIcon::kWarning);
+    return;
+  }
+  desktop_.OpenWithDefaultApp(report);
+}
+
+void TfmMain::OpenFolderClick(int row) {
+  if (IsJobRow(SG, row)) desktop_.OpenWithDefaultApp(FolderOf(SG.CellText(kColCue, row)));
+}
+
+void TfmMain::CopyPathClick(int row) {
+  if (IsJobRow(SG, row)) desktop_.CopyToClipboard(SG.CellText(kColCue, row));
+}
+
+void TfmMain::SGDblClick(int row) {
+  if (!ReportOf(SG, row).empty()) OpenReportClick(row);
+}
+
+}  // namespace kelvo

@@ -1,0 +1,215 @@
+// The grid and memo showing how rows ended, on the offscreen platform: the
+// "Result" column under light and dark palettes, the unpacking bar, the
+// reason of a failed row, reports in padded columns, and the row entries of
+// the context menu.
+#include <QFontInfo>
+#include <QHeaderView>
+#include <QImage>
+#include <QMenu>
+#include <QPainter>
+#include <QTest>
+#include <cmath>
+
+#include "gui/job_grid_model.h"
+#include "gui/main_window_view.h"
+#include "gui/qt_text.h"
+#include "gui/report_columns.h"
+#include "support/fake_desktop.h"
+#include "support/temp_dir.h"
+
+using namespace kelvo;
+
+namespace {
+
+// The contrast ratio of two colours as the web's accessibility rules define it.
+double Contrast(const QColor& a, const QColor& b) {
+  auto luminance = [](const QColor& c) {
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+  };
+  double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QPalette DarkPalette() {
+  QPalette dark;
+  dark.setColor(QPalette::Window, QColor(45, 45, 45));
+  dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+  dark.setColor(QPalette::Base, QColor(30, 30, 30));
+  dark.setColor(QPalette::Text, QColor(230, 230, 230));
+  dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
+  return dark;
+}
+
+}  // namespace
+
+class RowResultsViewTest : public QObject {
+  Q_OBJECT
+
+  struct Fixture {
+    test::TempDir dir;
+    test::FakeDesktop desktop;
+    TfmMain window{desktop, {dir.Path(), ""}};
+    MainWindowView view{window};
+
+    Fixture() {
+      view.resize(900, 500);
+      view.show();
+    }
+    // A job row whose run ended as given.
+    int Finished(RowEnd end, const std::string& reason = "", const std::string& report = "") {
+      std::string name = "album" + std::to_string(window.SG.RowCount() - 1);
+      std::string cue = dir.Write(name + "/" + name + ".cue", "FILE \"" + name + ".wav\" WAVE\r\n");
+      window.AppendJob(cue);
+      RowResult result;
+      result.row = window.SG.RowCount() - 2;
+      result.sheet = cue;
+      result.end = end;
+      result.reason = reason;
+      result.reportFile = report;
+      window.KeepRowEnd(result);
+      return result.row;
+    }
+    QModelIndex Index(int row, int col) const { return view.Grid()->model()->index(JobGridModel::ViewRow(row), col); }
+    QPoint CellCentre(int row, int col) const { return view.Grid()->visualRect(Index(row, col)).center(); }
+  };
+
+ private slots:
+  void ResultColumnFollowsKelvoTest() {
+    Fixture f;
+    QHeaderView* header = f.view.Grid()->horizontalHeader();
+    QCOMPARE(f.view.Grid()->model()->headerData(kColResult, Qt::Horizontal).toString(), QString("Result"));
+    QVERIFY(!f.view.Grid()->isColumnHidden(kColResult));
+    QVERIFY(f.view.Grid()->isColumnHidden(kColLog));
+    QVERIFY(header->visualIndex(kColResult) > header->visualIndex(kColTest));
+    QCOMPARE(f.view.Grid()->columnWidth(kColResult), kResultColWidth);
+  }
+
+  // Every kind has its text, an icon and a tint that keeps the text readable
+  // on a light and on a dark palette; the kinds that differ in meaning
+  // differ in colour.
+  void EveryKindRendersTextIconAndColour() {
+    const std::vector<std::pair<RowEnd, QString>> kinds = {
+        {RowEnd::kAccurate, "Accurate"},
+        {RowEnd::kNotAccurate, "NOT accurate"},
+        {RowEnd::kNotInDatabase, "Not in database"},
+        {RowEnd::kNotChecked, "Not checked: no track can be verified"},
+        {RowEnd::kError, "Error: image not found"},
+        {RowEnd::kStopped, "Stopped"}};
+    struct PaletteRestorer {
+      ~PaletteRestorer() { QApplication::setPalette(QApplication::style()->standardPalette()); }
+    } restorer;
+    for (const QPalette& palette : {QApplication::style()->standardPalette(), DarkPalette()}) {
+      QApplication::setPalette(palette);
+      Fixture f;
+      std::vector<QColor> colours;
+      for (const auto& [end, text] : kinds) {
+        QModelIndex cell = f.Index(f.Finished(end, "image not found"), kColResult);
+        QCOMPARE(cell.data(Qt::DisplayRole).toString(), text);
+        QVERIFY(!cell.data(Qt::DecorationRole).value<QIcon>().isNull());
+        QColor background = cell.data(Qt::BackgroundRole).value<QColor>();
+        QVERIFY2(Contrast(background, palette.color(QPalette::Text)) >= 4.5, qPrintable(text));
+        colours.push_back(background);
+      }
+      QVERIFY(colours[0] != colours[1] && colours[0] != colours[2] && colours[1] != colours[2]);
+      QVERIFY(colours[5] != colours[0] && colours[5] != colours[4]);
+    }
+  }
+
+  void UnpackingCellDrawsItsPercentageAsABar() {
+    Fixture f;
+    f.window.AppendJob(f.dir.Write("a.cue", "FILE \"a.flac\" WAVE\r\n"));
+    f.window.SG.SetCellText(kColUnpack, 1, "[.flac] -> [.wav]: 50 %");
+    QStyleOptionViewItem option;
+    option.initFrom(f.view.Grid());
+    option.rect = QRect(0, 0, 130, 18);
+    auto paint = [&] {
+      QImage image(130, 18, QImage::Format_RGB32);
+      image.fill(option.palette.color(QPalette::Base));
+      QPainter painter(&image);
+      f.view.Grid()->itemDelegateForColumn(kColUnpack)->paint(&painter, option, f.Index(1, kColUnpack));
+      return image;
+    };
+    const QImage plain = paint();  // no progress: text only
+    f.window.SG.SetCellProgress(kColUnpack, 1, 50);
+    const QImage half = paint();
+    // Pixels of the top line that the bar changed, in a stretch of columns.
+    auto barPixels = [&](int from, int to) {
+      int count = 0;
+      for (int x = from; x < to; ++x) count += half.pixelColor(x, 1) != plain.pixelColor(x, 1);
+      return count;
+    };
+    QVERIFY(barPixels(2, 60) >= 50);
+    QCOMPARE(barPixels(70, 128), 0);
+    QCOMPARE(f.Index(1, kColUnpack).data().toString(), QString("[.flac] -> [.wav]: 50 %"));
+  }
+
+  // The memo and the tooltip of the "Error!" cell tell the same reason.
+  void FailedRowExplainsItselfInMemoAndTooltip() {
+    Fixture f;
+    int row = f.Finished(RowEnd::kError, "image not found");
+    f.window.SG.SetCellText(kColImage, row, kError);
+    JobRowDetails details{f.window.SG.RowDetails(row)->result, {"File: /m/a.cue", "[x] Unpacker -> not found:"}};
+    f.window.SG.SetRowDetails(row, std::make_shared<const JobRowDetails>(details));
+    QTest::mouseClick(f.view.Grid()->viewport(), Qt::LeftButton, Qt::NoModifier, f.CellCentre(row, kColTest));
+    QCOMPARE(f.view.Memo()->toPlainText(), QString("File: /m/a.cue\n[x] Unpacker -> not found:\n"));
+    QCOMPARE(f.Index(row, kColImage).data(Qt::ToolTipRole).toString(), f.view.Memo()->toPlainText());
+    QCOMPARE(f.Index(row, kColCue).data(Qt::ToolTipRole).toString(), ToQt(f.window.SG.CellText(kColCue, row)));
+  }
+
+  void ReportColumnsLineUpInAFixedPitchFont() {
+    const QString report =
+        "/m/a.flac\n"
+        "Track ->> Result ->> CRC\n"
+        "01 ->> accurate (v2, confidence 12 of 15) ->> 1A2B3C4D\n"
+        "10 ->> NOT accurate ->> 00FF00FF\n"
+        "\n"
+        "Result ->> All 2 tracks are accurate";
+    const QString aligned =
+        "/m/a.flac\n"
+        "Track  Result                              CRC\n"
+        "01     accurate (v2, confidence 12 of 15)  1A2B3C4D\n"
+        "10     NOT accurate                        00FF00FF\n"
+        "\n"
+        "Result  All 2 tracks are accurate";
+    QCOMPARE(AlignReportColumns(report), aligned);
+    QCOMPARE(AlignReportColumns("no table\n"), QString("no table\n"));
+
+    Fixture f;
+    QVERIFY(QFontInfo(f.view.Memo()->font()).fixedPitch());
+    f.window.memoLog.SetText(FromQt(report).c_str());
+    QCOMPARE(f.view.Memo()->toPlainText(), aligned);
+    QCOMPARE(f.window.memoLog.Text(), FromQt(report));  // the model keeps the report as it is
+  }
+
+  void ContextMenuAndDoubleClickGoToTheDesktop() {
+    Fixture f;
+    std::string report = f.dir.Write("~album2.txt", "report");
+    f.Finished(RowEnd::kAccurate);
+    int row = f.Finished(RowEnd::kAccurate, "", report);
+    JobGridView* grid = f.view.Grid();
+    auto trigger = [&](int atRow, const QString& text) {
+      grid->ShowPopup(grid->viewport()->mapToGlobal(f.CellCentre(atRow, kColCue)));
+      QCOMPARE(grid->PopupRow(), atRow);
+      for (QAction* action : grid->PopupMenu()->actions()) {
+        if (action->text() == text && action->isEnabled()) action->trigger();
+      }
+      grid->PopupMenu()->hide();
+    };
+    trigger(row, "Open report");
+    trigger(1, "Open report");  // no report: disabled
+    trigger(1, "Open album folder");
+    trigger(row, "Copy path");
+    QCOMPARE(f.desktop.opened, (std::vector<std::string>{report, f.dir / "album1"}));
+    QCOMPARE(f.desktop.clipboard, f.window.SG.CellText(kColCue, row));
+
+    QPoint cell = f.CellCentre(row, kColImage);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
+    QCOMPARE(f.desktop.opened.size(), size_t(3));
+    QCOMPARE(f.desktop.opened.back(), report);
+  }
+};
+
+QTEST_MAIN(RowResultsViewTest)
+#include "row_results_view_test.moc"

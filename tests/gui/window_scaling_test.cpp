@@ -1,0 +1,122 @@
+// The windows on a high-density screen (QT_SCALE_FACTOR=2) with a desktop
+// font half as large again as usual: no button, box or label is cut off,
+// and the tool bar's buttons do not overlap.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTest>
+#include <QTextDocumentFragment>
+
+#include "gui/about_dialog_view.h"
+#include "gui/main_window_view.h"
+#include "gui/settings_dialog_view.h"
+#include "support/fake_desktop.h"
+#include "support/temp_dir.h"
+
+using namespace kelvo;
+
+namespace {
+
+// A program in folder, started without arguments.
+StartInfo ProgramIn(const std::string& folder) {
+  StartInfo start;
+  start.programFolder = folder;
+  return start;
+}
+
+// The visible controls of root whose size is below what their text needs.
+QStringList Clipped(QWidget* root) {
+  QStringList clipped;
+  for (auto* button : root->findChildren<QAbstractButton*>()) {
+    if (!button->isVisible()) continue;
+    QSize need = button->minimumSizeHint();
+    if (button->width() < need.width() || button->height() < need.height()) {
+      clipped << QString("button '%1' %2x%3 < %4x%5")
+                     .arg(button->text().isEmpty() ? button->toolTip() : button->text())
+                     .arg(button->width())
+                     .arg(button->height())
+                     .arg(need.width())
+                     .arg(need.height());
+    }
+  }
+  for (auto* label : root->findChildren<QLabel*>()) {
+    if (!label->isVisible() || label->text().isEmpty() || label->wordWrap()) continue;
+    QString text = Qt::mightBeRichText(label->text()) ? QTextDocumentFragment::fromHtml(label->text()).toPlainText()
+                                                      : label->text();
+    QFontMetrics metrics = label->fontMetrics();
+    QRect room = label->contentsRect();
+    if (room.width() < metrics.horizontalAdvance(text) || room.height() < metrics.height()) {
+      clipped << QString("label '%1' %2x%3").arg(text).arg(room.width()).arg(room.height());
+    }
+  }
+  return clipped;
+}
+
+}  // namespace
+
+class WindowScalingTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void ScreenIsHighDensity() { QCOMPARE(qApp->devicePixelRatio(), 2.0); }
+
+  void MainWindowAtItsSmallestSize() {
+    test::TempDir dir;
+    test::FakeDesktop desktop;
+    TfmMain window(desktop, ProgramIn(dir.Path()));
+    window.pnlRight.SetVisible(true);
+    MainWindowView view(window);
+    view.resize(view.minimumSize());
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QStringList clipped = Clipped(&view);
+    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join('\n')));
+
+    std::vector<QRect> buttons;
+    for (kelvo::Button* model :
+         {&window.btClear, &window.btAddFolder, &window.btAddFile, &window.btCheck, &window.btStop, &window.btSettings,
+          &window.btInfo, &window.btAbout, &window.btClose}) {
+      QToolButton* button = view.Button(*model);
+      QRect at(button->mapTo(&view, QPoint()), button->size());
+      for (const QRect& other : buttons) QVERIFY2(!at.intersects(other), model->Hint().c_str());
+      QVERIFY2(view.rect().contains(at), model->Hint().c_str());
+      buttons.push_back(at);
+    }
+    JobGridView* grid = view.Grid();
+    QVERIFY(grid->verticalHeader()->defaultSectionSize() >= grid->fontMetrics().height());
+    QVERIFY(grid->horizontalHeader()->height() >= grid->horizontalHeader()->fontMetrics().height());
+  }
+
+  void SettingsDialog() {
+    test::TempDir dir;
+    test::FakeDesktop desktop;
+    TfmMain main(desktop, ProgramIn(dir.Path()));
+    TfmSettings dialog(desktop, main, dir / "applications");
+    SettingsDialogView view(dialog, nullptr);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QStringList clipped = Clipped(&view);
+    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join('\n')));
+  }
+
+  void AboutBox() {
+    AboutDialogView view(nullptr);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QStringList clipped = Clipped(&view);
+    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join('\n')));
+  }
+};
+
+int main(int argc, char* argv[]) {
+  qputenv("QT_SCALE_FACTOR", "2");
+  QApplication app(argc, argv);
+  QFont font = QApplication::font();
+  font.setPointSizeF(font.pointSizeF() * 1.5);
+  QApplication::setFont(font);
+  WindowScalingTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "window_scaling_test.moc"

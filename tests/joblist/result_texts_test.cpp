@@ -1,0 +1,77 @@
+// The words of the "Result" column and of the batch's summary.
+#include "joblist/result_texts.h"
+
+#include <gtest/gtest.h>
+
+namespace kelvo {
+namespace {
+
+TrackFinding Track(const char* status, uint32_t confidence = 0, int32_t offset = 0) {
+  TrackFinding track;
+  track.status = status;
+  track.confidence = confidence;
+  track.offset = offset;
+  return track;
+}
+
+RowResult Result(RowEnd end, std::vector<TrackFinding> tracks = {}) {
+  RowResult result;
+  result.end = end;
+  result.findings.tracks = std::move(tracks);
+  return result;
+}
+
+TEST(ResultText, EveryWayARowEnds) {
+  RowResult notChecked = Result(RowEnd::kNotChecked);
+  notChecked.findings.lookup = "failed";
+  notChecked.findings.verdict = "Not checked: the database answered with HTTP status 500";
+  RowResult offline = Result(RowEnd::kNotChecked);
+  offline.findings.lookup = "offline";
+  offline.findings.verdict = "Offline, and the disc is not in the cache";
+  RowResult nothingToCheck = Result(RowEnd::kNotChecked, {Track("silent"), Track("unknown")});
+  nothingToCheck.findings.lookup = "found";
+  nothingToCheck.findings.verdict = "No track can be verified";
+  RowResult error = Result(RowEnd::kError);
+  error.reason = "image not found";
+  RowResult longError = Result(RowEnd::kError);
+  longError.reason = "unpacking failed: Sinc lost or corrupt data in the middle of the stream\r\nmore";
+  struct Case {
+    RowResult result;
+    std::string text;
+  };
+  std::vector<Case> cases = {
+      // The lowest confidence of the accurate tracks; silent tracks do not count.
+      {Result(RowEnd::kAccurate, {Track("accurate", 12), Track("accurate", 15), Track("silent")}), "Accurate (12)"},
+      {Result(RowEnd::kAccurate, {Track("accurate", 11, 667), Track("accurate", 9, 667)}),
+       "Accurate, other pressing +667 (9)"},
+      {Result(RowEnd::kAccurate, {Track("accurate", 4, -12)}), "Accurate, other pressing -12 (4)"},
+      {Result(RowEnd::kAccurate), "Accurate"},
+      {Result(RowEnd::kNotAccurate, {Track("accurate", 3), Track("not-accurate"), Track("no-entry"), Track("silent")}),
+       "2 of 3 NOT accurate"},
+      {Result(RowEnd::kNotInDatabase), "Not in database"},
+      {notChecked, "Not checked: the database answered with HTTP status 500"},
+      {offline, "Not checked: offline"},
+      {nothingToCheck, "Not checked: no track can be verified"},
+      {error, "Error: image not found"},
+      {longError, "Error: unpacking failed: Sinc lost or corrupt data in..."},
+      {Result(RowEnd::kStopped), "Stopped"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ResultText(c.result), c.text);
+}
+
+TEST(BatchSummary, OnlyTheKindsThatOccurred) {
+  struct Case {
+    RowEndCounts counts;
+    std::string text;
+  };
+  const Case cases[] = {
+      {{12, 1, 3, 0, 1, 0}, "12 accurate \u00b7 1 NOT accurate \u00b7 3 not in database \u00b7 1 error"},
+      {{0, 0, 0, 2, 3, 1}, "2 not checked \u00b7 3 errors \u00b7 1 stopped"},
+      {{1, 0, 0, 0, 0, 0}, "1 accurate"},
+      {{0, 0, 0, 0, 0, 0}, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(BatchSummary(c.counts), c.text);
+}
+
+}  // namespace
+}  // namespace kelvo
