@@ -10,7 +10,7 @@ namespace kelvo {
 
 namespace {
 // The bar's colour: the palette's highlight, softened so the text stays readable.
-constexpr double kBarShare = 0.45;
+constexpr double kBarShare = 0.6;
 }  // namespace
 
 void ProgressDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -21,6 +21,11 @@ void ProgressDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     bar.setWidth(bar.width() * percent / 100);
     const QPalette& palette = option.palette;
     painter->fillRect(bar, Blend(palette.color(QPalette::Base), palette.color(QPalette::Highlight), kBarShare));
+    // A text too long for the cell loses its start, so the percentage stays.
+    QStyleOptionViewItem elided(option);
+    elided.textElideMode = Qt::ElideLeft;
+    QStyledItemDelegate::paint(painter, elided, index);
+    return;
   }
   QStyledItemDelegate::paint(painter, option, index);
 }

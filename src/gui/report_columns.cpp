@@ -11,21 +11,32 @@ namespace {
 const QString kSeparator = QStringLiteral(" ->> ");
 const QString kGap = QStringLiteral("  ");
 
-// Lines [first, last) as padded columns.
+// Lines [first, last) as padded columns. The rows with the most fields (the
+// track table) set the widths; the other rows (a disc's ids, a sum) line up
+// their first field only, so a long value of theirs does not stretch the table.
 void AlignTable(QStringList& lines, qsizetype first, qsizetype last) {
   std::vector<QStringList> rows;
-  std::vector<qsizetype> widths;
+  qsizetype tableFields = 0;
   for (qsizetype i = first; i < last; ++i) {
     rows.push_back(lines[i].split(kSeparator));
-    const QStringList& fields = rows.back();
-    if (widths.size() < static_cast<size_t>(fields.size())) widths.resize(fields.size(), 0);
-    for (qsizetype col = 0; col + 1 < fields.size(); ++col) widths[col] = std::max(widths[col], fields[col].size());
+    tableFields = std::max(tableFields, rows.back().size());
+  }
+  std::vector<qsizetype> widths(static_cast<size_t>(tableFields), 0);
+  for (const QStringList& fields : rows) {
+    const qsizetype counted =
+        fields.size() == tableFields ? fields.size() - 1 : std::min<qsizetype>(1, fields.size() - 1);
+    for (qsizetype col = 0; col < counted; ++col) widths[col] = std::max(widths[col], fields[col].size());
   }
   for (qsizetype i = first; i < last; ++i) {
     const QStringList& fields = rows[i - first];
+    const qsizetype padded =
+        fields.size() == tableFields ? fields.size() - 1 : std::min<qsizetype>(1, fields.size() - 1);
     QString line;
-    for (qsizetype col = 0; col + 1 < fields.size(); ++col) line += fields[col].leftJustified(widths[col]) + kGap;
-    lines[i] = line + fields.back();
+    for (qsizetype col = 0; col < fields.size(); ++col) {
+      line += col < padded ? fields[col].leftJustified(widths[col]) : fields[col];
+      if (col + 1 < fields.size()) line += kGap;
+    }
+    lines[i] = line;
   }
 }
 

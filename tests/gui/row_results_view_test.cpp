@@ -130,7 +130,8 @@ class RowResultsViewTest : public QObject {
       f.view.Grid()->itemDelegateForColumn(kColUnpack)->paint(&painter, option, f.Index(1, kColUnpack));
       return image;
     };
-    const QImage plain = paint();  // no progress: text only
+    f.window.SG.SetCellProgress(kColUnpack, 1, 0);
+    const QImage plain = paint();  // no bar yet: the text only
     f.window.SG.SetCellProgress(kColUnpack, 1, 50);
     const QImage half = paint();
     // Pixels of the top line that the bar changed, in a stretch of columns.
@@ -158,18 +159,21 @@ class RowResultsViewTest : public QObject {
   }
 
   void ReportColumnsLineUpInAFixedPitchFont() {
+    // The track table sets the widths; a shorter line lines up its label only.
     const QString report =
         "/m/a.flac\n"
-        "Track ->> Result ->> CRC\n"
-        "01 ->> accurate (v2, confidence 12 of 15) ->> 1A2B3C4D\n"
-        "10 ->> NOT accurate ->> 00FF00FF\n"
+        "Database ->> a/c/8/dBAR-002-000008ca-00001771-05001402.bin ->> found in the cache\n"
+        "Track ->> Result ->> CRC ->> Peak\n"
+        "01 ->> accurate (v2, confidence 12 of 15) ->> 1A2B3C4D ->> 0.98\n"
+        "10 ->> NOT accurate ->> 00FF00FF ->> 1.00\n"
         "\n"
         "Result ->> All 2 tracks are accurate";
     const QString aligned =
         "/m/a.flac\n"
-        "Track  Result                              CRC\n"
-        "01     accurate (v2, confidence 12 of 15)  1A2B3C4D\n"
-        "10     NOT accurate                        00FF00FF\n"
+        "Database  a/c/8/dBAR-002-000008ca-00001771-05001402.bin  found in the cache\n"
+        "Track     Result                              CRC       Peak\n"
+        "01        accurate (v2, confidence 12 of 15)  1A2B3C4D  0.98\n"
+        "10        NOT accurate                        00FF00FF  1.00\n"
         "\n"
         "Result  All 2 tracks are accurate";
     QCOMPARE(AlignReportColumns(report), aligned);
