@@ -94,15 +94,17 @@ void JobGridView::SetupHeader() {
 // a double click on a row opens its report.
 void JobGridView::SetupRowActions() {
   popup_->addSeparator();
-  auto add = [this](const CaptionControl& model, void (TfmMain::*handler)(int)) {
+  auto add = [this](const CaptionControl& model, std::function<void(int)> handler) {
     QAction* action = popup_->addAction(ToQt(model.Caption()));
-    connect(action, &QAction::triggered, this,
-            [this, handler] { RunReportingExceptions([this, handler] { (window_.*handler)(popupRow_); }); });
+    connect(action, &QAction::triggered, this, [this, handler = std::move(handler)] {
+      const int row = popupRow_;
+      RunReportingExceptions([&handler, row] { handler(row); });
+    });
     return action;
   };
-  openReport_ = add(window_.mOpenReport, &TfmMain::OpenReportClick);
-  openFolder_ = add(window_.mOpenFolder, &TfmMain::OpenFolderClick);
-  copyPath_ = add(window_.mCopyPath, &TfmMain::CopyPathClick);
+  openReport_ = add(window_.mOpenReport, [this](int row) { window_.OpenReportClick(row); });
+  openFolder_ = add(window_.mOpenFolder, [this](int row) { window_.OpenFolderClick(row); });
+  copyPath_ = add(window_.mCopyPath, [this](int row) { window_.CopyPathClick(row); });
   connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
     RunReportingExceptions([this, index] { window_.SGDblClick(JobGridModel::GridRow(index.row())); });
   });
