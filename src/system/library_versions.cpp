@@ -20,11 +20,14 @@ struct Unload {
 using LibraryHandle = std::unique_ptr<void, Unload>;
 
 // The first of the names that the library search finds and dlopen loads.
+// The library stays loaded after dlclose: the decoders load it again anyway,
+// and some of them (FFmpeg's dependencies) keep memory from their start-up
+// that would otherwise be lost with their unloaded data.
 LibraryHandle OpenFirst(std::span<const std::string_view> names) {
   for (std::string_view name : names) {
     std::string path = SearchLibrary(std::string(name));
     if (path.empty()) continue;
-    if (void* handle = ::dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL)) return LibraryHandle(handle);
+    if (void* handle = ::dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE)) return LibraryHandle(handle);
   }
   return nullptr;
 }
