@@ -10,31 +10,15 @@
 #include <QUrl>
 
 #include "platform/message_loop.h"
-#include "support/fake_desktop.h"
-#include "support/temp_dir.h"
+#include "shown_window.h"
 
 using namespace kelvo;
 
 class MainWindowViewTest : public QObject {
   Q_OBJECT
 
-  struct Fixture {
-    test::TempDir dir;
-    test::FakeDesktop desktop;
-    TfmMain window{desktop, {dir.Path(), ""}};
-    MainWindowView view{window};
-
-    Fixture() {
-      view.resize(700, 500);
-      view.show();
-      view.activateWindow();
-      QVERIFY(QTest::qWaitForWindowActive(&view));
-    }
-    std::string Album(const std::string& name, bool image = true) {
-      std::string cue = dir.Write(name + ".cue", "FILE \"" + name + ".flac\" WAVE\r\n");
-      if (image) dir.Write(name + ".flac", "x");
-      return cue;
-    }
+  struct Fixture : test::ShownWindow {
+    Fixture() : ShownWindow(700, 500) {}
     void FocusGrid() {
       view.Grid()->setFocus();
       QVERIFY(view.Grid()->hasFocus());

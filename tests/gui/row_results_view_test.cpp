@@ -14,8 +14,7 @@
 #include "gui/main_window_view.h"
 #include "gui/qt_text.h"
 #include "gui/report_columns.h"
-#include "support/fake_desktop.h"
-#include "support/temp_dir.h"
+#include "shown_window.h"
 
 using namespace kelvo;
 
@@ -46,16 +45,8 @@ QPalette DarkPalette() {
 class RowResultsViewTest : public QObject {
   Q_OBJECT
 
-  struct Fixture {
-    test::TempDir dir;
-    test::FakeDesktop desktop;
-    TfmMain window{desktop, {dir.Path(), ""}};
-    MainWindowView view{window};
-
-    Fixture() {
-      view.resize(900, 500);
-      view.show();
-    }
+  struct Fixture : test::ShownWindow {
+    Fixture() : ShownWindow(900, 500, false) {}
     // A job row whose run ended as given.
     int Finished(RowEnd end, const std::string& reason = "", const std::string& report = "") {
       std::string name = "album" + std::to_string(window.SG.RowCount() - 1);

@@ -11,19 +11,13 @@
 #include "gui/about_dialog_view.h"
 #include "gui/main_window_view.h"
 #include "gui/settings_dialog_view.h"
-#include "support/fake_desktop.h"
-#include "support/temp_dir.h"
+#include "shown_window.h"
 
 using namespace kelvo;
 
 namespace {
 
-// A program in folder, started without arguments.
-StartInfo ProgramIn(const std::string& folder) {
-  StartInfo start;
-  start.programFolder = folder;
-  return start;
-}
+using test::ProgramIn;
 
 // The visible controls of root whose size is below what their text needs.
 QStringList Clipped(QWidget* root) {

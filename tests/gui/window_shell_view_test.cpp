@@ -13,42 +13,15 @@
 #include "gui/empty_grid_hint.h"
 #include "gui/icons.h"
 #include "gui/main_window_view.h"
-#include "support/fake_desktop.h"
-#include "support/temp_dir.h"
+#include "shown_window.h"
 
 using namespace kelvo;
-
-namespace {
-
-// A program in folder, started without arguments.
-StartInfo ProgramIn(const std::string& folder) {
-  StartInfo start;
-  start.programFolder = folder;
-  return start;
-}
-
-}  // namespace
 
 class WindowShellViewTest : public QObject {
   Q_OBJECT
 
-  struct Fixture {
-    test::TempDir dir;
-    test::FakeDesktop desktop;
-    TfmMain window{desktop, ProgramIn(dir.Path())};
-    MainWindowView view{window};
-
-    Fixture() {
-      view.resize(900, 600);
-      view.show();
-      view.activateWindow();
-      QVERIFY(QTest::qWaitForWindowActive(&view));
-    }
-    std::string Album(const std::string& name, bool image = true) {
-      std::string cue = dir.Write(name + ".cue", "FILE \"" + name + ".flac\" WAVE\r\n");
-      if (image) dir.Write(name + ".flac", "x");
-      return cue;
-    }
+  struct Fixture : test::ShownWindow {
+    Fixture() : ShownWindow(900, 600) {}
     QTableView* Grid() const { return view.Grid(); }
     void ClickCell(int viewRow, int col) {
       QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, Qt::NoModifier,
