@@ -70,6 +70,7 @@ void TfmMain::KeepRowEnd(const RowResult& result) {
   ++batchEnds_.at(static_cast<size_t>(result.end));
   SG.SetCellText(kColResult, result.row, ResultText(result));
   SG.SetRowDetails(result.row, std::make_shared<const JobRowDetails>(JobRowDetails{result, rowLog_}));
+  FitResultColumn();
 }
 
 }  // namespace kelvo

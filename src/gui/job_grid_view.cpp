@@ -7,6 +7,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 
+#include "gui/path_delegate.h"
 #include "gui/progress_delegate.h"
 #include "gui/qt_text.h"
 #include "platform/unhandled_exception.h"
@@ -55,6 +56,7 @@ JobGridView::JobGridView(TfmMain& window, QWidget* parent)
   connect(removeUnchecked_, &QAction::triggered, this,
           [this] { RunReportingExceptions([this] { window_.mDelUnchClick(); }); });
   SetupRowActions();
+  setItemDelegateForColumn(kColCue, new PathDelegate(this));
   setItemDelegateForColumn(kColUnpack, new ProgressDelegate(this));
   setContextMenuPolicy(Qt::CustomContextMenu);
   connect(this, &QWidget::customContextMenuRequested, this,

@@ -47,6 +47,8 @@ class JobGridView : public QTableView, private JobGridObserver {
   void TopRowChanged() override;
   void RedrawSuspended(bool suspended) override;
   void RepaintRequested() override { viewport()->update(); }
+  // The rows in view only: the cost stays the same however long the list.
+  int ColumnContentWidth(int col) const override { return sizeHintForColumn(col); }
 
   void ShowCurrentCell();
   void TakeSelection();

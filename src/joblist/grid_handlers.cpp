@@ -90,11 +90,23 @@ void TfmMain::FormResize() {
   SG.SetColWidth(kColImage, kImageColWidth);
   SG.SetColWidth(kColUnpack, kUnpackColWidth);
   SG.SetColWidth(kColTest, kTestColWidth);
-  SG.SetColWidth(kColResult, kResultColWidth);
+  SG.SetColWidth(kColResult, ResultColumnWidth());
   if (SyncColumns) {
     SG.SetColWidth(kColCue, SG.ClientWidth() - kFixedColWidth - SG.ColWidth(kColImage) - SG.ColWidth(kColUnpack) -
                                 SG.ColWidth(kColTest) - SG.ColWidth(kColResult));
   }
+}
+
+int TfmMain::ResultColumnWidth() const {
+  int room = SG.ClientWidth() - kFixedColWidth - kImageColWidth - kUnpackColWidth - kTestColWidth - kMinCueColWidth;
+  return std::max(kResultColWidth, std::min({SG.ContentWidth(kColResult), kMaxResultColWidth, room}));
+}
+
+void TfmMain::FitResultColumn() {
+  int grow = ResultColumnWidth() - SG.ColWidth(kColResult);
+  if (grow <= 0) return;
+  SG.SetColWidth(kColResult, SG.ColWidth(kColResult) + grow);
+  if (SyncColumns) SG.SetColWidth(kColCue, std::max(SG.ColWidth(kColCue) - grow, 0));
 }
 
 }  // namespace kelvo

@@ -32,6 +32,8 @@ class JobGridObserver {
   // resume and on RepaintRequested.
   virtual void RedrawSuspended(bool suspended) = 0;
   virtual void RepaintRequested() = 0;
+  // The width a column needs to show every cell's content whole, in pixels.
+  virtual int ColumnContentWidth(int col) const = 0;
 };
 
 struct GridSelection {
@@ -101,6 +103,9 @@ class JobGrid {
 
   int ColWidth(int col) const { return colWidths_.at(col); }
   void SetColWidth(int col, int width);
+  // The width the view needs to show the column's cells whole; 0 without a
+  // view.
+  int ContentWidth(int col) const { return observer_ ? observer_->ColumnContentWidth(col) : 0; }
 
   // Nested; the outermost resume redraws the grid.
   void SuspendRedraw();

@@ -169,6 +169,11 @@ class TfmMain {
   bool SGColumnSize(int col) const;
   void GridPopupPopup();
   void FormResize();  // the column layout
+  // Widens "Result" when a verdict no longer fits, taking the room from
+  // "CUE-file" while the columns are synchronised; never narrows it.
+  void FitResultColumn();
+  // "Result"'s width for the grid's current content and size.
+  int ResultColumnWidth() const;
   // A click on the "[*]" header: ticks every row that can be ticked, or,
   // when each of them is ticked already, unticks them all.
   void SGHeaderCheckClick();

@@ -18,9 +18,11 @@ bool Judged(const TrackFinding& track) {
   return Accurate(track) || track.status == "not-accurate" || track.status == "no-entry";
 }
 
-// The first line of a text, cut at a word boundary to a few words.
+// The first clause of a text's first line, cut at a word boundary to a few
+// words.
 std::string Brief(const std::string& text) {
   std::string line = text.substr(0, text.find_first_of("\r\n"));
+  line = line.substr(0, line.find("; "));
   if (line.size() <= kBriefLength) return line;
   size_t cut = line.rfind(' ', kBriefLength);
   if (cut == std::string::npos || cut == 0) cut = kBriefLength;

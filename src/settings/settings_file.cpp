@@ -24,7 +24,7 @@ int DefaultGridHeight(const TfmMain& w) {
 // grid.
 int DefaultCueColumnWidth(const TfmMain& w) {
   return w.SG.ClientWidth() - kFixedColWidth - w.SG.ColWidth(kColImage) - w.SG.ColWidth(kColUnpack) -
-         w.SG.ColWidth(kColTest);
+         w.SG.ColWidth(kColTest) - w.SG.ColWidth(kColResult);
 }
 
 }  // namespace

@@ -76,6 +76,19 @@ class RowResultsViewTest : public QObject {
     QCOMPARE(f.view.Grid()->columnWidth(kColResult), kResultColWidth);
   }
 
+  // The longest verdict of a batch shows whole in a window wide enough, and
+  // "CUE-file" gives up the room so the grid still fits its viewport.
+  void ALongVerdictShowsWhole() {
+    Fixture f;
+    QTableView* grid = f.view.Grid();
+    f.Finished(RowEnd::kAccurate);
+    int row = f.Finished(RowEnd::kError, "unpacking failed: the FLAC stream is damaged");
+    QString text = f.Index(row, kColResult).data().toString();
+    QVERIFY(grid->columnWidth(kColResult) > kResultColWidth);
+    QVERIFY(grid->columnWidth(kColResult) >= grid->fontMetrics().horizontalAdvance(text) + 16);
+    QTRY_COMPARE(grid->horizontalHeader()->length(), grid->viewport()->width());
+  }
+
   // Every kind has its text, an icon and a tint that keeps the text readable
   // on a light and on a dark palette; the kinds that differ in meaning
   // differ in colour.
@@ -134,6 +147,31 @@ class RowResultsViewTest : public QObject {
     QVERIFY(barPixels(2, 60) >= 50);
     QCOMPARE(barPixels(70, 128), 0);
     QCOMPARE(f.Index(1, kColUnpack).data().toString(), QString("[.flac] -> [.wav]: 50 %"));
+  }
+
+  // A "CUE-file" cell too narrow for its path keeps the path's end (the
+  // album's folder and sheet): paths that differ only at their start look
+  // the same, paths that differ at their end do not.
+  void ANarrowSheetColumnKeepsTheEndOfThePath() {
+    Fixture f;
+    const std::string tail = "/Cobalt Hours - Night Drive/Cobalt Hours - Night Drive.cue";
+    const std::string other = "/Cobalt Hours - Night Walk/Cobalt Hours - Night Walk.cue";
+    for (const std::string& path : {"/music/aaaaaaaaaaaaaaaa" + tail, "/music/bbbbbbbbbbbbbbbb" + tail,
+                                    "/music/aaaaaaaaaaaaaaaa" + other + "x"}) {
+      f.window.AppendJob(path);
+    }
+    QStyleOptionViewItem option;
+    option.initFrom(f.view.Grid());
+    option.rect = QRect(0, 0, 200, 18);
+    auto paint = [&](int row) {
+      QImage image(200, 18, QImage::Format_RGB32);
+      image.fill(Qt::white);
+      QPainter painter(&image);
+      f.view.Grid()->itemDelegateForColumn(kColCue)->paint(&painter, option, f.Index(row, kColCue));
+      return image;
+    };
+    QCOMPARE(paint(1), paint(2));
+    QVERIFY(paint(1) != paint(3));
   }
 
   // The memo and the tooltip of the "Error!" cell tell the same reason.

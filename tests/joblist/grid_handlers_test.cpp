@@ -5,6 +5,7 @@
 
 #include "joblist/main_window.h"
 #include "support/fake_desktop.h"
+#include "support/grid_observer_stub.h"
 #include "support/temp_dir.h"
 
 namespace kelvo {
@@ -151,6 +152,61 @@ TEST_F(GridHandlers, ColumnLayoutFillsTheGridWhenSynchronised) {
   window_.SyncColumns = true;
   window_.FormResize();
   EXPECT_EQ(window_.SG.ColWidth(kColCue), 800 - 335 - kResultColWidth);
+}
+
+// "Result" widens to its longest verdict, within its maximum and as far as
+// "CUE-file" keeps its minimum; it never drops below its own minimum.
+TEST_F(GridHandlers, ResultColumnWidensToItsLongestVerdictWhereThereIsRoom) {
+  constexpr int kOthers = 25 + 90 + 130 + 90;
+  struct Case {
+    const char* what;
+    int client, content, result;
+  } const cases[] = {
+      {"short verdicts", 1100, 120, kResultColWidth},
+      {"a long verdict in a wide window", 1100, 240, 240},
+      {"longer than the maximum", 1100, 600, kMaxResultColWidth},
+      {"the sheet column keeps its minimum", kOthers + kMinCueColWidth + 200, 240, 200},
+      {"the default window: never below the minimum", 548, 240, kResultColWidth},
+  };
+  test::GridObserverStub view;
+  window_.SG.SetObserver(&view);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    view.contentWidths[kColResult] = c.content;
+    window_.SG.SetClientWidth(c.client);
+    window_.FormResize();
+    EXPECT_EQ(window_.SG.ColWidth(kColResult), c.result);
+    EXPECT_EQ(window_.SG.ColWidth(kColCue), c.client - kOthers - c.result);
+  }
+  window_.SG.SetObserver(nullptr);
+}
+
+// When a row ends with a longer verdict the column grows at once, taking the
+// room from "CUE-file" only while the columns are synchronised; a shorter one
+// leaves the widths alone.
+TEST_F(GridHandlers, ResultColumnGrowsAsVerdictsArriveAndNeverShrinks) {
+  test::GridObserverStub view;
+  window_.SG.SetObserver(&view);
+  window_.SG.SetClientWidth(1000);
+  window_.FormResize();
+  window_.SG.SetColWidth(kColCue, 400);  // dragged by the user
+
+  view.contentWidths[kColResult] = 250;
+  window_.FitResultColumn();
+  EXPECT_EQ(window_.SG.ColWidth(kColResult), 250);
+  EXPECT_EQ(window_.SG.ColWidth(kColCue), 400 - (250 - kResultColWidth));
+
+  view.contentWidths[kColResult] = 100;
+  window_.FitResultColumn();
+  EXPECT_EQ(window_.SG.ColWidth(kColResult), 250);
+
+  window_.SyncColumns = false;
+  int cue = window_.SG.ColWidth(kColCue);
+  view.contentWidths[kColResult] = 300;
+  window_.FitResultColumn();
+  EXPECT_EQ(window_.SG.ColWidth(kColResult), 300);
+  EXPECT_EQ(window_.SG.ColWidth(kColCue), cue);
+  window_.SG.SetObserver(nullptr);
 }
 
 // "[*]" ticks every unticked row whose image passes the check; once every

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "support/grid_observer_stub.h"
+
 namespace kelvo {
 namespace {
 
@@ -108,18 +110,9 @@ TEST(JobGrid, BringIntoView) {
 }
 
 TEST(JobGrid, RedrawSuspensionNestsAndTheOutermostResumeRedraws) {
-  struct Recorder : JobGridObserver {
+  struct Recorder : test::GridObserverStub {
     std::vector<bool> suspended;
-    void CellChanged(int, int) override {}
-    void RowsAboutToBeInserted(int, int) override {}
-    void RowsInserted() override {}
-    void RowsAboutToBeRemoved(int, int) override {}
-    void RowsRemoved() override {}
-    void ColumnWidthsChanged() override {}
-    void CurrentCellChanged() override {}
-    void TopRowChanged() override {}
     void RedrawSuspended(bool s) override { suspended.push_back(s); }
-    void RepaintRequested() override {}
   } recorder;
   JobGrid grid;
   grid.SetObserver(&recorder);

@@ -28,6 +28,11 @@ TEST(ResultText, EveryWayARowEnds) {
   RowResult offline = Result(RowEnd::kNotChecked);
   offline.findings.lookup = "offline";
   offline.findings.verdict = "Offline, and the disc is not in the cache";
+  RowResult dataTrack = Result(RowEnd::kNotChecked, {Track("unknown"), Track("data")});
+  dataTrack.findings.lookup = "failed";
+  dataTrack.findings.verdict =
+      "Not checked: the disc has a data track (track 2); its identifiers need the disc's table of contents from a "
+      "rip log, and no log is beside the sheet";
   RowResult nothingToCheck = Result(RowEnd::kNotChecked, {Track("silent"), Track("unknown")});
   nothingToCheck.findings.lookup = "found";
   nothingToCheck.findings.verdict = "No track can be verified";
@@ -51,6 +56,7 @@ TEST(ResultText, EveryWayARowEnds) {
       {Result(RowEnd::kNotInDatabase), "Not in database"},
       {notChecked, "Not checked: the database answered with HTTP status 500"},
       {offline, "Not checked: offline"},
+      {dataTrack, "Not checked: the disc has a data track (track 2)"},
       {nothingToCheck, "Not checked: no track can be verified"},
       {error, "Error: image not found"},
       {longError, "Error: unpacking failed: Sinc lost or corrupt data in..."},

@@ -22,7 +22,9 @@ using test::ProgramFolder;
 struct Loaded {
   int height = 420, width = 550, gridHeight = 171;
   bool sync = true, panel = false;
-  int cueWidth = 365;  // 64, the grid's own width, when not loaded
+  // What the other columns leave of the grid; 64, the grid's own width,
+  // when not loaded.
+  int cueWidth = test::kGridClientWidth - 335 - kResultColWidth;
   bool idle = false, sound = true;
   int placeLog = 0;
   const char* dirForLog = nullptr;  // nullptr: the program folder
@@ -115,9 +117,10 @@ TEST(SettingsFile, FirstExitWritesEveryKeyButIdleMode) {
   EXPECT_FALSE(std::filesystem::exists(folder.settings)) << "nothing is written before exit";
   run->Exit();
   EXPECT_EQ(test::ReadFile(folder.settings),
-            "[MainForm]\nHeight=420\nWidth=550\nGridHeight=171\nPanelVisible=0\nCUEPathColWidht=365\n"
-            "GridSynhronize=1\n"
-            "[ProcessSettings]\nLastDir=\nEnableSound=1\nLogMode=0\nDirForLog=" +
+            "[MainForm]\nHeight=420\nWidth=550\nGridHeight=171\nPanelVisible=0\nCUEPathColWidht=" +
+                std::to_string(test::kGridClientWidth - 335 - kResultColWidth) +
+                "\nGridSynhronize=1\n"
+                "[ProcessSettings]\nLastDir=\nEnableSound=1\nLogMode=0\nDirForLog=" +
                 folder.program + "\n");
 
   // The next run reads back what the last one wrote, and writes it again.
