@@ -2,11 +2,13 @@
 
 #include <poll.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cerrno>
 
+#include "headless/row_json.h"
 #include "platform/paths.h"
 
 namespace kelvo {
@@ -52,21 +54,55 @@ struct SpawnSetup {
   posix_spawn_file_actions_t actions;
 };
 
+// A worker's standard input: a socket, so that an order to a worker that has
+// ended fails with EPIPE instead of raising SIGPIPE. Both ends lie above
+// the descriptors the worker gets, like the pipe's.
+bool MakeOrderChannel(UniqueFd& batchEnd, UniqueFd& workerEnd) {
+  int fds[2];
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) return false;
+  UniqueFd b(fds[0]), w(fds[1]);
+  batchEnd = UniqueFd(::fcntl(b.Get(), F_DUPFD_CLOEXEC, kRowDescriptor + 1));
+  workerEnd = UniqueFd(::fcntl(w.Get(), F_DUPFD_CLOEXEC, kRowDescriptor + 1));
+  return batchEnd && workerEnd && ::shutdown(batchEnd.Get(), SHUT_RD) == 0;
+}
+
+bool SendAll(int fd, const std::string& text) {
+  for (size_t sent = 0; sent < text.size();) {
+    ssize_t n = ::send(fd, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    sent += static_cast<size_t>(n);
+  }
+  return true;
+}
+
 }  // namespace
+
+std::string OrderLine(const WorkerOrder& order) {
+  return PackedLine({{"workFolder", order.workFolder}, {"sheets", order.sheets}});
+}
+
+bool ReadOrderLine(const std::string& line, WorkerOrder& order) {
+  nlohmann::json value = UnpackLine(line);
+  if (!value.is_object() || !value["workFolder"].is_string() || !value["sheets"].is_array()) return false;
+  order.workFolder = value["workFolder"].get<std::string>();
+  order.sheets.clear();
+  for (const auto& sheet : value["sheets"]) {
+    if (!sheet.is_string()) return false;
+    order.sheets.push_back(sheet.get<std::string>());
+  }
+  return true;
+}
 
 AlbumWorkers::AlbumWorkers(std::vector<std::string> options, std::string workRoot, int jobs)
     : options_(std::move(options)), workRoot_(std::move(workRoot)), jobs_(jobs) {}
 
-bool AlbumWorkers::Start(const std::vector<std::string>& sheets, size_t folder, Worker& worker) {
-  worker.folder = folder;
-  worker.workFolder = JoinPath(workRoot_, std::to_string(++started_));
-  UniqueFd writeEnd;
-  if (::mkdir(worker.workFolder.c_str(), 0700) != 0 || !MakePipe(worker.rows, writeEnd)) return false;
+bool AlbumWorkers::Start(Worker& worker) {
+  UniqueFd writeEnd, readEnd;
+  if (!MakePipe(worker.rows, writeEnd) || !MakeOrderChannel(worker.orders, readEnd)) return false;
   std::vector<std::string> argv = {"kelvo-batch", "--row-pipe", std::to_string(kRowDescriptor), "--work-folder",
-                                   worker.workFolder};
+                                   workRoot_};
   argv.insert(argv.end(), options_.begin(), options_.end());
-  argv.push_back("--");
-  argv.insert(argv.end(), sheets.begin(), sheets.end());
 
   // Its own process group, so that a stop reaches the worker and its
   // decoder and verifier together, as Ctrl+C reaches a batch of one job.
@@ -76,13 +112,29 @@ bool AlbumWorkers::Start(const std::vector<std::string>& sheets, size_t folder, 
   posix_spawnattr_setpgroup(&setup.attributes, 0);
   posix_spawnattr_setsigmask(&setup.attributes, &none);
   posix_spawnattr_setflags(&setup.attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK);
-  posix_spawn_file_actions_addopen(&setup.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&setup.actions, readEnd.Get(), STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&setup.actions, writeEnd.Get(), kRowDescriptor);
   auto args = Pointers(argv);
   return posix_spawn(&worker.pid, "/proc/self/exe", &setup.actions, &setup.attributes, args.data(), environ) == 0;
 }
 
-bool AlbumWorkers::Read(Worker& worker, const LineHandler& onLine) {
+void AlbumWorkers::GiveWork(Worker& worker, const std::vector<std::vector<std::string>>& folders, bool starting,
+                            const EndHandler& onEnd) {
+  while (starting && next_ < folders.size()) {
+    size_t folder = next_++;
+    worker.workFolder = JoinPath(workRoot_, std::to_string(++started_));
+    std::string line = OrderLine({worker.workFolder, folders[folder]}) + "\n";
+    if (::mkdir(worker.workFolder.c_str(), 0700) == 0 && SendAll(worker.orders.Get(), line)) {
+      worker.folder = folder;
+      return;
+    }
+    onEnd(worker.workFolder, folders[folder]);
+  }
+  worker.orders = UniqueFd();  // no more work: the worker ends
+}
+
+bool AlbumWorkers::Read(Worker& worker, const std::vector<std::vector<std::string>>& folders, const LineHandler& onLine,
+                        const EndHandler& onEnd) {
   char buffer[kReadSize];
   ssize_t got = ::read(worker.rows.Get(), buffer, sizeof(buffer));
   if (got < 0) return errno == EINTR || errno == EAGAIN;
@@ -91,7 +143,12 @@ bool AlbumWorkers::Read(Worker& worker, const LineHandler& onLine) {
   for (size_t end; (end = worker.pending.find('\n')) != std::string::npos;) {
     std::string line = worker.pending.substr(0, end);
     worker.pending.erase(0, end + 1);
-    onLine(line);
+    if (line != kFolderDone) {
+      onLine(line);
+    } else if (worker.folder) {
+      onEnd(worker.workFolder, folders[*worker.folder]);
+      worker.folder.reset();
+    }
   }
   return true;
 }
@@ -113,17 +170,21 @@ void AlbumWorkers::Run(const std::vector<std::vector<std::string>>& folders, Sto
                        const LineHandler& onLine, const EndHandler& onEnd, const std::function<bool()>& keepStarting) {
   stop.forwarding = 1;
   int passedOn = 0;
-  size_t next = 0;
+  next_ = 0;
   while (true) {
     // The first signal stops each worker's row; a second one ends them at once.
     for (; passedOn < stop.count; ++passedOn) PassOn(passedOn == 0 ? SIGINT : SIGTERM);
-    while (stop.count == 0 && running_.size() < static_cast<size_t>(jobs_) && next < folders.size() && keepStarting()) {
+    bool starting = stop.count == 0 && keepStarting();
+    for (Worker& worker : running_) {
+      if (!worker.folder && worker.orders) GiveWork(worker, folders, starting, onEnd);
+    }
+    while (starting && running_.size() < static_cast<size_t>(jobs_) && next_ < folders.size()) {
       Worker worker;
-      size_t folder = next++;
-      if (Start(folders[folder], folder, worker)) {
+      if (Start(worker)) {
+        GiveWork(worker, folders, starting, onEnd);
         running_.push_back(std::move(worker));
       } else {
-        onEnd(worker.workFolder, folders[folder]);
+        onEnd("", folders[next_++]);
       }
     }
     if (running_.empty()) break;
@@ -131,9 +192,9 @@ void AlbumWorkers::Run(const std::vector<std::vector<std::string>>& folders, Sto
     for (const Worker& worker : running_) fds.push_back({worker.rows.Get(), POLLIN, 0});
     if (::poll(fds.data(), fds.size(), kPollMs) <= 0) continue;
     for (size_t i = fds.size(); i-- > 0;) {
-      if (fds[i].revents == 0 || Read(running_[i], onLine)) continue;
+      if (fds[i].revents == 0 || Read(running_[i], folders, onLine, onEnd)) continue;
       Wait(running_[i]);
-      onEnd(running_[i].workFolder, folders[running_[i].folder]);
+      if (running_[i].folder) onEnd(running_[i].workFolder, folders[*running_[i].folder]);
       running_.erase(running_.begin() + static_cast<std::ptrdiff_t>(i));
     }
   }

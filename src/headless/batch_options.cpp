@@ -108,7 +108,8 @@ std::optional<BatchOptions> ParseBatchOptions(const std::vector<std::string>& ar
     return std::nullopt;
   }
   if (options.jobs == 0) options.jobs = CoreCount();
-  if (options.paths.empty() && !options.help && !options.version) {
+  // A worker without paths takes its sheets from its standard input.
+  if (options.paths.empty() && options.rowPipe < 0 && !options.help && !options.version) {
     error = "no CUE sheet or folder given";
     return std::nullopt;
   }

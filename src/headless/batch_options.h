@@ -17,7 +17,8 @@ struct BatchOptions {
   int jobs = 0;                    // --jobs: albums checked at once; 0 the number of cores
   // Private: the run is one worker of a --jobs batch; its rows go as JSON
   // lines to this descriptor, its process log and one-file report to the
-  // folder.
+  // folder. Without paths it takes folders from its standard input (see
+  // RunBatchWorker).
   int rowPipe = -1;
   std::string workFolder;
   bool help = false;

@@ -10,6 +10,7 @@
 
 #include "headless/batch_options.h"
 #include "headless/batch_session.h"
+#include "headless/batch_worker.h"
 #include "platform/own_files.h"
 #include "platform/paths.h"
 #include "platform/ui_calls.h"
@@ -72,5 +73,8 @@ int main(int argc, char* argv[]) {
   }
   kelvo::BatchStreams streams;
   streams.progress = options->rowPipe < 0 && ::isatty(STDERR_FILENO);
+  if (options->rowPipe >= 0 && options->paths.empty()) {
+    return kelvo::RunBatchWorker(*options, kelvo::ProgramFolder(), streams, stopSignals);
+  }
   return kelvo::RunHeadlessBatch(*options, kelvo::ProgramFolder(), streams, stopSignals);
 }

@@ -35,6 +35,7 @@ WorkFolder::~WorkFolder() {
 }
 
 bool TakeOverWorkerLog(const std::string& workerFolder, const TLogFile& log) {
+  if (workerFolder.empty()) return false;
   std::string text;
   try {
     text = ReadRegularFile(JoinPath(workerFolder, kProcessLogName));
@@ -51,6 +52,7 @@ bool TakeOverWorkerLog(const std::string& workerFolder, const TLogFile& log) {
 }
 
 void RemoveWorkerFolder(const std::string& workerFolder) {
+  if (workerFolder.empty()) return;
   std::error_code ignored;
   std::filesystem::remove_all(workerFolder, ignored);
 }

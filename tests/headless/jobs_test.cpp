@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 
 #include "headless/kelvo_batch_fixture.h"
 #include "platform/text_lines.h"
@@ -26,11 +27,12 @@ using Lines = std::vector<std::string>;
 class KelvoBatchJobs : public test::KelvoBatchTest {
  protected:
   // A verifier that notes in which folder it starts and ends, taking its
-  // time, around the real one.
+  // time, around the real one; and which process started it.
   void RecordingVerifier() {
-    std::string script = "#!/bin/sh\nfor last; do :; done\nfolder=$(dirname \"$last\")\necho \"start $folder\" >> '" +
-                         events_ + "'\nsleep 0.5\n'" + KELVO_BIN_DIR +
-                         "/arcue' \"$@\"\nstatus=$?\necho \"end $folder\" >> '" + events_ + "'\nexit $status\n";
+    std::string script = "#!/bin/sh\necho $PPID >> '" + starters_ +
+                         "'\nfor last; do :; done\nfolder=$(dirname \"$last\")\necho \"start $folder\" >> '" + events_ +
+                         "'\nsleep 0.5\n'" + KELVO_BIN_DIR + "/arcue' \"$@\"\nstatus=$?\necho \"end $folder\" >> '" +
+                         events_ + "'\nexit $status\n";
     fs::remove(program_ / "arcue");
     std::ofstream(program_ / "arcue") << script;
     fs::permissions(program_ / "arcue", fs::perms::owner_all);
@@ -59,17 +61,27 @@ class KelvoBatchJobs : public test::KelvoBatchTest {
     return sheet;
   }
 
+  // How many processes started verifiers.
+  size_t Starters() const {
+    std::ifstream in(starters_);
+    std::set<std::string> pids;
+    for (std::string pid; in >> pid;) pids.insert(pid);
+    return pids.size();
+  }
+
   static Lines Sorted(Lines lines) {
     std::sort(lines.begin(), lines.end());
     return lines;
   }
 
   std::string events_ = outputs_ / "events";
+  std::string starters_ = outputs_ / "starters";
 };
 
 // Five sheets: three folders of one, one folder of two. With two jobs two
 // albums run at once, the two sheets of one folder one after the other, and
-// the lines, the summary and the reports are those of one job.
+// the lines, the summary and the reports are those of one job; two workers
+// check the four folders.
 TEST_F(KelvoBatchJobs, FoldersRunAtOnceSheetsOfOneFolderInTurn) {
   Lines sheets = {SheetIn("A", "A", 500, 1), SheetIn("B", "B", 520, 2), SheetIn("C", "C", 540, 3),
                   SheetIn("Two", "x", 560, 4), SheetIn("Two", "y", 580, 5)};
@@ -94,6 +106,9 @@ TEST_F(KelvoBatchJobs, FoldersRunAtOnceSheetsOfOneFolderInTurn) {
   EXPECT_EQ(Sorted(Lines(two.lines.begin(), two.lines.end() - 1)), Sorted(expected));
   EXPECT_EQ(two.err, "");
   EXPECT_EQ(MostAtOnce(), std::make_pair(2, 1)) << test::ReadFile(events_);
+  // Each worker checks folder after folder: two of them for the four
+  // folders, so the decoder libraries are loaded twice, not four times.
+  EXPECT_EQ(Starters(), 3u) << "the batch of one job and two workers";
   for (const char* report : {"A/~A.txt", "Two/~x.txt", "Two/~y.txt"}) {
     EXPECT_NE(test::ReadFile(music_ / report).find("All 2 tracks are accurate"), std::string::npos) << report;
   }
