@@ -2,7 +2,8 @@
 """Writes albums of synthetic CD audio for the kelvo-batch benchmark: for each
 name, a folder with <name>.wav (16-bit stereo, 44.1 kHz) and <name>.cue naming
 <name>.<ext>; run.sh encodes the WAV files into their images. With
---jobs-library the albums are twelve WavPack and Monkey's Audio ones."""
+--jobs-library the albums are twelve WavPack and Monkey's Audio ones; with
+--format EXT, three albums of that one format."""
 import os
 import random
 import struct
@@ -12,6 +13,8 @@ root, minutes = sys.argv[1], float(sys.argv[2])
 albums = [("flac1", "flac"), ("flac2", "flac"), ("wv1", "wv"), ("wv2", "wv"), ("ape1", "ape"), ("wav1", "wav")]
 if sys.argv[3:] == ["--jobs-library"]:
     albums = [("%s%d" % (ext, n), ext) for n in range(1, 7) for ext in ("wv", "ape")]
+elif sys.argv[3:4] == ["--format"]:
+    albums = [("%s%d" % (sys.argv[4], n), sys.argv[4]) for n in range(1, 4)]
 for index, (name, ext) in enumerate(albums):
     folder = os.path.join(root, name)
     os.makedirs(folder)

@@ -4,20 +4,22 @@
 # checked by kelvo-batch, and side by side, in the same run, each image
 # decoded by `flac -d`, `wvunpack` or `ffmpeg` and the WAV checked by `arcue`.
 # The verifier runs offline in both, so no network is timed.
+# With --format EXT (flac, wv, ape or wav): three albums of that format only.
 # With --jobs-compare: twelve WavPack and Monkey's Audio albums, one per
 # folder, checked by kelvo-batch --jobs 1 and --jobs 2, and the ratio.
-#   bench/kelvo_batch/run.sh [--minutes N] [--runs N] [--jobs-compare] [--build DIR]
-#   (defaults 5, 3, the reference comparison, build)
+#   bench/kelvo_batch/run.sh [--minutes N] [--runs N] [--format EXT] [--jobs-compare] [--build DIR]
+#   (defaults 5, 3, six albums of every format, the reference comparison, build)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-minutes=5 runs=3 compare=reference build=build
+minutes=5 runs=3 compare=reference build=build format=
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --minutes) minutes=$2; shift 2 ;;
     --runs) runs=$2; shift 2 ;;
+    --format) format=$2; shift 2 ;;
     --jobs-compare) compare=jobs; shift ;;
     --build) build=$2; shift 2 ;;
-    *) echo "usage: $0 [--minutes N] [--runs N] [--jobs-compare] [--build DIR]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--minutes N] [--runs N] [--format EXT] [--jobs-compare] [--build DIR]" >&2; exit 2 ;;
   esac
 done
 [[ -x $build/bin/kelvo-batch ]] || scripts/build
@@ -32,6 +34,7 @@ export KELVO_AR_OFFLINE=1 KELVO_AR_CACHE=$work/cache
 echo "making $minutes-minute albums ..."
 library=()
 [[ $compare == jobs ]] && library=(--jobs-library)
+[[ -n $format && $compare != jobs ]] && library=(--format "$format")
 python3 bench/kelvo_batch/make_albums.py "$work/music" "$minutes" "${library[@]}" | while read -r name ext; do
   dir=$work/music/$name
   case $ext in
@@ -84,10 +87,11 @@ if [[ $compare == jobs ]]; then
   exit 0
 fi
 
+# One album at a time, as the reference tools run.
 ours_ms=() ref_ms=()
 for ((i = 0; i < runs; i++)); do  # taking turns, so neither always has the warmer cache
-  if ((i % 2)); then ref_ms+=("$(seconds reference)"); ours_ms+=("$(seconds ours)")
-  else ours_ms+=("$(seconds ours)"); ref_ms+=("$(seconds reference)"); fi
+  if ((i % 2)); then ref_ms+=("$(seconds reference)"); ours_ms+=("$(seconds ours --jobs 1)")
+  else ours_ms+=("$(seconds ours --jobs 1)"); ref_ms+=("$(seconds reference)"); fi
 done
 o=$(printf '%s\n' "${ours_ms[@]}" | median)
 r=$(printf '%s\n' "${ref_ms[@]}" | median)
