@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+#include <system_error>
 
 #include "input_error.h"
 
@@ -15,7 +15,7 @@ AudioFile AudioFile::Open(const std::string& path, const std::string& name) {
   // O_NONBLOCK: a FIFO named by the sheet must not block the open; it is
   // refused below, and regular files ignore the flag.
   UniqueFd fd = UniqueFd::Open(path, O_RDONLY | O_NONBLOCK);
-  if (!fd) throw InputError("cannot open the audio file \"" + name + "\": " + std::strerror(errno));
+  if (!fd) throw InputError("cannot open the audio file \"" + name + "\": " + std::generic_category().message(errno));
   struct stat info {};
   if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
     throw InputError("the audio file \"" + name + "\" is not a regular file");
@@ -37,7 +37,8 @@ size_t AudioFile::ReadAt(uint64_t offset, void* buffer, size_t size) const {
   while (done < size) {
     ssize_t n = ::pread(fd_.Get(), static_cast<char*>(buffer) + done, size - done, static_cast<off_t>(offset + done));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw InputError("cannot read the audio file \"" + name_ + "\": " + std::strerror(errno));
+    if (n < 0)
+      throw InputError("cannot read the audio file \"" + name_ + "\": " + std::generic_category().message(errno));
     if (n == 0) break;
     done += static_cast<size_t>(n);
   }

@@ -19,7 +19,7 @@ std::string Value(const GetEnv& getenv, const char* name) {
 std::string HomeFolder(const GetEnv& getenv) {
   std::string home = Value(getenv, "HOME");
   if (!home.empty()) return home;
-  const passwd* entry = ::getpwuid(::getuid());
+  const passwd* entry = ::getpwuid(::getuid());  // NOLINT(concurrency-mt-unsafe): the verifier has one thread
   return entry && entry->pw_dir ? entry->pw_dir : "";
 }
 

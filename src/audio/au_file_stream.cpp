@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstring>
 #include <system_error>
 
 #include "audio/au_exception.h"
@@ -71,8 +70,8 @@ void TAuFileStream::Create() {
   // Only a new file is made: an entry that is there (a file of someone
   // else, a link, a FIFO, a folder) stays as it is and fails the creation.
   UniqueFd fd = CreateOwnFile(fileName_, O_RDWR);
-  if (!fd) throw EAuException(std::strerror(errno));
-  if (!LockForSharing(fd.Get(), LOCK_EX)) throw EAuException(std::strerror(EBUSY));
+  if (!fd) throw EAuException(std::generic_category().message(errno));
+  if (!LockForSharing(fd.Get(), LOCK_EX)) throw EAuException(std::generic_category().message(EBUSY));
   fd_ = std::move(fd);
 }
 
@@ -81,8 +80,8 @@ void TAuFileStream::RemoveOwnEarlierFile() {
   // Another opener that still holds the file keeps it.
   UniqueFd old = OpenOwnFile(fileName_, O_RDONLY);
   if (!old) return;
-  if (!LockForSharing(old.Get(), LOCK_EX)) throw EAuException(std::strerror(EBUSY));
-  if (!RemoveOwnFile(fileName_) && errno != 0) throw EAuException(std::strerror(errno));
+  if (!LockForSharing(old.Get(), LOCK_EX)) throw EAuException(std::generic_category().message(EBUSY));
+  if (!RemoveOwnFile(fileName_) && errno != 0) throw EAuException(std::generic_category().message(errno));
 }
 
 void TAuFileStream::OpenExisting(uint16_t mode) {

@@ -1,7 +1,7 @@
 #include "audio/stream.h"
 
 #include <cerrno>
-#include <cstring>
+#include <system_error>
 
 #include "audio/au_exception.h"
 
@@ -10,7 +10,7 @@ namespace kelvo {
 namespace {
 
 [[noreturn]] void RaiseSystemError(const char* fallback) {
-  throw EAuException(errno != 0 ? std::strerror(errno) : fallback);
+  throw EAuException(errno != 0 ? std::generic_category().message(errno) : fallback);
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ std::string WavFile(const PcmFormat& format, const std::string& pcm) {
   PutLe(wav, 1, 2);  // integer PCM
   PutLe(wav, static_cast<uint64_t>(format.channels), 2);
   PutLe(wav, static_cast<uint64_t>(format.sampleRate), 4);
-  PutLe(wav, static_cast<uint64_t>(format.sampleRate * format.BlockAlign()), 4);
+  PutLe(wav, static_cast<uint64_t>(format.sampleRate) * format.BlockAlign(), 4);
   PutLe(wav, static_cast<uint64_t>(format.BlockAlign()), 2);
   PutLe(wav, static_cast<uint64_t>(format.bits), 2);
   wav += "data";
