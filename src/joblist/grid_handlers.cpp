@@ -1,36 +1,68 @@
 // The job grid's own handlers: the image check of a row, cell selection,
 // check box clicks, column sizing, the context menu and the column layout.
 #include <algorithm>
+#include <cctype>
 
 #include "batch/image_lookup.h"
 #include "joblist/main_window.h"
+#include "joblist/result_texts.h"
 #include "joblist/row_failure.h"
 #include "platform/paths.h"
 
 namespace kelvo {
 
 // A sheet of several images (one file per track) is good when every one of
-// them is there and of a kind the batch reads.
-bool TfmMain::ImagesUsable(const std::string& cuePath) const {
+// them is there and of a kind the batch reads; what is wrong otherwise.
+std::string TfmMain::ImagesProblem(const std::string& cuePath) const {
   std::vector<std::string> names = GetImageNames(cuePath);
-  if (names.size() < 2) return false;
-  return std::all_of(names.begin(), names.end(), [&](const std::string& name) {
+  if (names.empty()) return FileExists(cuePath) ? "the CUE sheet names no image" : "the CUE sheet is not there";
+  if (names.size() == 1) return "image not found: " + names.front();
+  for (const std::string& name : names) {
+    if (!FileExists(ImagePathOf(cuePath, name))) return "image not found: " + name;
     std::string ext = AsciiLower(ExtensionOf(name));
-    return FileExists(ImagePathOf(cuePath, name)) && (ext == ".wav" || DecoderFor(ext));
-  });
+    if (ext != ".wav" && !DecoderFor(ext)) return "no decoder for the image: " + name;
+  }
+  return "";
 }
 
 bool TfmMain::CheckRowImage(int row, const std::string& cuePath) {
-  bool found = false;
+  std::string problem;
   try {
     std::string name = GetImageName(cuePath);
-    found = name.empty() ? ImagesUsable(cuePath) : FileExists(ImagePathOf(cuePath, name));
-  } catch (const CueReadError&) {
-    // An unreadable sheet names no image the batch could use.
+    if (name.empty()) {
+      problem = ImagesProblem(cuePath);
+    } else if (!FileExists(ImagePathOf(cuePath, name))) {
+      problem = "image not found: " + name;
+    }
+  } catch (const CueReadError& e) {
+    problem = std::string("the CUE sheet cannot be read: ") + e.what();
   }
+  bool found = problem.empty();
   SG.SetCellText(kColImage, row, found ? kImageOk : kError);
   SG.SetCellColor(kColImage, row, found ? CellColor::kAqua : CellColor::kYellow);
+  ShowImageProblem(row, cuePath, problem);
   return found;
+}
+
+// A row whose image check failed tells why in its "Result" cell, the memo
+// and the tooltip, as a row that failed in a run does; the verdict of a
+// run stays until the row runs again.
+void TfmMain::ShowImageProblem(int row, const std::string& cuePath, const std::string& problem) {
+  const JobRowDetails* details = SG.RowDetails(row);
+  if (problem.empty()) {
+    if (details && details->imageCheckOnly) SG.ClearCell(kColResult, row);
+    return;
+  }
+  if (details && !details->imageCheckOnly) return;
+  RowResult result;
+  result.row = row;
+  result.sheet = cuePath;
+  result.end = RowEnd::kError;
+  result.reason = problem;
+  std::string line = problem;
+  line[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(line[0])));
+  SG.SetCellText(kColResult, row, ResultText(result));
+  SG.SetRowDetails(row, std::make_shared<const JobRowDetails>(JobRowDetails{result, {"File: " + cuePath, line}, true}));
 }
 
 // A row that failed before the verifier ran has no report: the memo shows

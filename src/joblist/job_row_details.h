@@ -14,6 +14,8 @@ namespace kelvo {
 struct JobRowDetails {
   RowResult result;
   std::vector<std::string> logLines;  // as written to the process log, without line ends
+  // The row has not run: its image check failed when it was added or ticked.
+  bool imageCheckOnly = false;
 };
 
 }  // namespace kelvo

@@ -163,7 +163,8 @@ class TfmMain {
 
   // Job grid.
   bool CheckRowImage(int row, const std::string& cuePath);
-  bool ImagesUsable(const std::string& cuePath) const;
+  std::string ImagesProblem(const std::string& cuePath) const;
+  void ShowImageProblem(int row, const std::string& cuePath, const std::string& problem);
   void SGSelectCell(int col, int row);
   void SGCheckBoxClick(int col, int row, bool checked);
   bool SGColumnSize(int col) const;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 
 #include "joblist/main_window.h"
+#include "joblist/row_failure.h"
 #include "support/fake_desktop.h"
 #include "support/grid_observer_stub.h"
 #include "support/temp_dir.h"
@@ -94,6 +96,8 @@ TEST_F(GridHandlers, UnreadableSheetIsAnImageError) {
   ASSERT_EQ(::symlink("/proc/self/mem", cue.c_str()), 0);
   EXPECT_FALSE(window_.CheckRowImage(row, cue));
   EXPECT_EQ(window_.SG.CellText(kColImage, row), "Error!");
+  EXPECT_TRUE(window_.SG.CellText(kColResult, row).starts_with("Error: the CUE sheet cannot be read"))
+      << window_.SG.CellText(kColResult, row);
 }
 
 TEST_F(GridHandlers, FolderNamedLikeTheImageIsNotAnImage) {
@@ -152,6 +156,60 @@ TEST_F(GridHandlers, ColumnLayoutFillsTheGridWhenSynchronised) {
   window_.SyncColumns = true;
   window_.FormResize();
   EXPECT_EQ(window_.SG.ColWidth(kColCue), 800 - 335 - kResultColWidth);
+}
+
+// A sheet whose images cannot be unpacked says why as it is added: in its
+// "Result" cell, and in the lines the memo and the "Error!" tooltip show.
+TEST_F(GridHandlers, ASheetThatCannotRunSaysWhyAsItIsAdded) {
+  dir_.Write("tracks/01.flac", "fLaC");
+  dir_.Write("tracks/02.ogg", "OggS");
+  struct Case {
+    const char* what;
+    std::string name, text, result;
+  } const cases[] = {
+      {"image missing", "missing.cue", "FILE \"missing.flac\" WAVE\r\n", "Error: image not found: missing.flac"},
+      {"no FILE line", "empty.cue", "REM nothing\r\n", "Error: the CUE sheet names no image"},
+      {"one of two track files missing", "tracks/two.cue", "FILE \"01.flac\" WAVE\r\nFILE \"02.flac\" WAVE\r\n",
+       "Error: image not found: 02.flac"},
+      {"a track file no decoder reads", "tracks/odd.cue", "FILE \"01.flac\" WAVE\r\nFILE \"02.ogg\" WAVE\r\n",
+       "Error: no decoder for the image: 02.ogg"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string cue = dir_.Write(c.name, c.text);
+    ASSERT_TRUE(window_.AppendJob(cue));
+    int row = window_.SG.RowCount() - 2;
+    EXPECT_EQ(window_.SG.CellText(kColImage, row), kError);
+    EXPECT_EQ(window_.SG.CellText(kColResult, row), c.result);
+    std::string why = c.result.substr(std::string("Error: ").size());
+    why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
+    EXPECT_EQ(RowFailureText(window_.SG, row), "File: " + cue + "\r\n" + why + "\r\n");
+  }
+}
+
+// Once the image is there, ticking the row clears the reason; a row that
+// ran keeps its verdict when a later check of its image fails.
+TEST_F(GridHandlers, TheReasonGoesWhenTheImageComesAndAVerdictStays) {
+  std::string cue = dir_.Write("late.cue", "FILE \"late.flac\" WAVE\r\n");
+  window_.AppendJob(cue);
+  EXPECT_EQ(window_.SG.CellText(kColResult, 1), "Error: image not found: late.flac");
+  dir_.Write("late.flac", "fLaC");
+  Click(1);
+  EXPECT_TRUE(Checked(1));
+  EXPECT_EQ(window_.SG.CellText(kColResult, 1), "");
+  EXPECT_EQ(window_.SG.RowDetails(1), nullptr);
+
+  RowResult ran;
+  ran.row = 1;
+  ran.end = RowEnd::kNotAccurate;
+  window_.KeepRowEnd(ran);
+  std::string verdict = window_.SG.CellText(kColResult, 1);
+  std::remove((dir_.Path() + "/late.flac").c_str());
+  Click(1);
+  Click(1);
+  EXPECT_FALSE(Checked(1));
+  EXPECT_EQ(window_.SG.CellText(kColResult, 1), verdict);
+  EXPECT_EQ(window_.SG.RowDetails(1)->result.end, RowEnd::kNotAccurate);
 }
 
 // "Result" widens to its longest verdict, within its maximum and as far as
