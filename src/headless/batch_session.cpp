@@ -18,6 +18,7 @@
 #include "platform/program_places.h"
 #include "platform/safe_file.h"
 #include "platform/text_lines.h"
+#include "platform/unique_fd.h"
 #include "settings/settings_dialog.h"
 
 namespace kelvo {
@@ -211,13 +212,7 @@ class Session {
   void HandOver(const RowResult& result, const std::string& line) {
     Json message = {{"row", RowJson(result)}, {"line", line}, {"verifierMissing", result.verifierMissing}};
     if (OneFileReport() && !result.reportFile.empty()) message["report"] = window_.SG.CellText(kColLog, result.row);
-    std::string text = PackedLine(message) + "\n";
-    for (size_t sent = 0; sent < text.size();) {
-      ssize_t n = ::write(options_.rowPipe, text.data() + sent, text.size() - sent);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return;
-      sent += static_cast<size_t>(n);
-    }
+    (void)WriteAll(options_.rowPipe, PackedLine(message) + "\n");  // fails only when the batch is gone
   }
 
   void RunWorkers(const std::vector<std::vector<std::string>>& folders) {

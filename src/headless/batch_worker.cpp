@@ -30,16 +30,6 @@ bool NextLine(int fd, std::string& pending, std::string& line, const StopSignals
   return stop.count == 0;
 }
 
-bool WriteAll(int fd, const std::string& text) {
-  for (size_t sent = 0; sent < text.size();) {
-    ssize_t n = ::write(fd, text.data() + sent, text.size() - sent);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    sent += static_cast<size_t>(n);
-  }
-  return true;
-}
-
 }  // namespace
 
 int RunBatchWorker(const BatchOptions& options, const std::string& programFolder, const BatchStreams& streams,

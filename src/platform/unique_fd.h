@@ -12,6 +12,18 @@
 
 namespace kelvo {
 
+// Writes every byte to fd, retrying short and interrupted writes; false
+// with errno on failure.
+inline bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
 class UniqueFd {
  public:
   UniqueFd() = default;
@@ -44,15 +56,7 @@ class UniqueFd {
   bool Close() { return ::close(std::exchange(fd_, -1)) == 0; }
 
   // Writes every byte, retrying short writes; false with errno on failure.
-  bool WriteAll(std::string_view bytes) const {
-    while (!bytes.empty()) {
-      ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return false;
-      bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-  }
+  bool WriteAll(std::string_view bytes) const { return kelvo::WriteAll(fd_, bytes); }
 
  private:
   int fd_ = -1;
