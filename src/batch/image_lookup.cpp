@@ -3,7 +3,6 @@
 #include <system_error>
 
 #include "platform/file_name_resolution.h"
-#include "platform/message_loop.h"
 #include "platform/paths.h"
 #include "platform/safe_file.h"
 #include "platform/sheet_text.h"
@@ -21,14 +20,26 @@ std::string_view TrimControl(std::string_view text) {
   return text;
 }
 
-// The line without six characters at each end: for FILE "name" WAVE that
-// leaves the name.
 std::string NameOfFileLine(std::string_view line) {
   if (line.size() <= 12) return {};
   return std::string(TrimControl(line.substr(6, line.size() - 12)));
 }
 
+bool IsUtf16(std::string_view bytes) { return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"); }
+
 }  // namespace
+
+bool IsFileLine(std::string_view line) { return line.find(kFileLineMark) != std::string_view::npos; }
+
+std::vector<std::string> CueSheetText::FileNames() const {
+  std::vector<std::string> names;
+  for (size_t line : fileLines) names.push_back(NameOfFileLine(lines[line]));
+  return names;
+}
+
+std::string CueSheetText::SingleImageName() const {
+  return fileLines.size() == 1 ? NameOfFileLine(lines[fileLines.front()]) : std::string();
+}
 
 std::string ReadCueSheetBytes(const std::string& cuePath) {
   try {
@@ -40,34 +51,27 @@ std::string ReadCueSheetBytes(const std::string& cuePath) {
 
 std::string ReadCueSheet(const std::string& cuePath) { return DecodeSheetText(ReadCueSheetBytes(cuePath)); }
 
+// CR and LF are the same bytes in the text and in the copy (only UTF-16 is
+// converted for both), so their lines match one for one.
+CueSheetText ReadCueSheetText(const std::string& cuePath) {
+  CueSheetText sheet;
+  if (!FileExists(cuePath)) return sheet;
+  std::string bytes = ReadCueSheetBytes(cuePath);
+  std::string text = DecodeSheetText(bytes);
+  sheet.lines = SplitLines(text);
+  sheet.copyLines = IsUtf16(bytes) ? sheet.lines : SplitLines(bytes);
+  for (size_t i = 0; i < sheet.lines.size(); ++i) {
+    if (IsFileLine(sheet.lines[i])) sheet.fileLines.push_back(i);
+  }
+  return sheet;
+}
+
 std::string ImagePathOf(const std::string& cuePath, const std::string& name) {
   return ResolveSheetFileName(cuePath, name).value_or(JoinPath(FolderOf(cuePath), name));
 }
 
-bool IsFileLine(std::string_view line) { return line.find(kFileLineMark) != std::string_view::npos; }
+std::vector<std::string> GetImageNames(const std::string& cuePath) { return ReadCueSheetText(cuePath).FileNames(); }
 
-std::vector<std::string> GetImageNames(const std::string& cuePath) {
-  std::vector<std::string> names;
-  if (!FileExists(cuePath)) return names;
-  for (const auto& line : SplitLines(ReadCueSheet(cuePath))) {
-    if (IsFileLine(line)) names.push_back(NameOfFileLine(line));
-  }
-  return names;
-}
-
-std::string GetImageName(const std::string& cuePath) {
-  if (!FileExists(cuePath)) return {};
-  std::string name;
-  int matches = 0;
-  for (const auto& line : SplitLines(ReadCueSheet(cuePath))) {
-    ProcessMessages();
-    if (IsFileLine(line)) {
-      name = NameOfFileLine(line);
-      ++matches;
-    }
-    if (matches > 1) return {};
-  }
-  return name;
-}
+std::string GetImageName(const std::string& cuePath) { return ReadCueSheetText(cuePath).SingleImageName(); }
 
 }  // namespace kelvo

@@ -36,7 +36,6 @@ TLogFile::TLogFile(std::string fileName) : fileName_(std::move(fileName)) {
 }
 
 void TLogFile::AddLine(std::string_view text) const {
-  if (listener_) listener_(text);
   UniqueFd fd = created_ ? OpenOwnFile(fileName_, O_WRONLY | O_APPEND) : CreateOwnFile(fileName_, O_WRONLY | O_APPEND);
   if (!fd) return;
   created_ = true;

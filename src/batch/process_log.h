@@ -5,11 +5,13 @@
 // link or into a file that something else put in its place.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 
 namespace kelvo {
+
+// The process log's file name, in the log folder.
+inline constexpr const char* kProcessLogName = "KelvoTestGUILog.txt";
 
 // Closings of the stamp: most messages follow "]", a few "] ".
 inline constexpr std::string_view kStampClose = "]";
@@ -18,23 +20,27 @@ inline constexpr std::string_view kStampCloseBlank = "] ";
 // "[" + local short date + " " + long time + closing + message.
 std::string StampedLine(std::string_view closing, std::string_view message);
 
-class TLogFile {
+// Somewhere the lines of the process log go.
+class LogLines {
+ public:
+  virtual ~LogLines() = default;
+  virtual void AddLine(std::string_view text) const = 0;
+  void AddStamped(std::string_view closing, std::string_view message) const { AddLine(StampedLine(closing, message)); }
+};
+
+class TLogFile : public LogLines {
  public:
   // Deletes a plain file left at the path (a link or any other kind of
   // entry stays, and the log then writes nothing); creates nothing yet.
   explicit TLogFile(std::string fileName);
 
-  // Appends the text and CR LF; never fails loudly. The listener hears
-  // every line, also one the file did not take.
-  void AddLine(std::string_view text) const;
-  void SetListener(std::function<void(std::string_view line)> listener) { listener_ = std::move(listener); }
-  void AddStamped(std::string_view closing, std::string_view message) const { AddLine(StampedLine(closing, message)); }
+  // Appends the text and CR LF; never fails loudly.
+  void AddLine(std::string_view text) const override;
   const std::string& FileName() const { return fileName_; }
 
  private:
   std::string fileName_;
   mutable bool created_ = false;
-  std::function<void(std::string_view)> listener_;
 };
 
 }  // namespace kelvo

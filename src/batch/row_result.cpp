@@ -1,23 +1,18 @@
 #include "batch/row_result.h"
 
+#include <numeric>
+
 namespace kelvo {
 
-const char* RowEndName(RowEnd end) {
-  switch (end) {
-    case RowEnd::kAccurate:
-      return "accurate";
-    case RowEnd::kNotAccurate:
-      return "not accurate";
-    case RowEnd::kNotInDatabase:
-      return "not in database";
-    case RowEnd::kNotChecked:
-      return "not checked";
-    case RowEnd::kError:
-      return "error";
-    case RowEnd::kStopped:
-      return "stopped";
-  }
-  return "error";
+void BatchCounts::Add(const RowResult& result) {
+  ++ends[static_cast<size_t>(result.end)];
+  verifierMissing = verifierMissing || result.verifierMissing;
+}
+
+int BatchCounts::Rows() const { return std::accumulate(ends.begin(), ends.end(), 0); }
+
+int BatchCounts::Checked() const {
+  return Of(RowEnd::kAccurate) + Of(RowEnd::kNotAccurate) + Of(RowEnd::kNotInDatabase) + Of(RowEnd::kNotChecked);
 }
 
 }  // namespace kelvo

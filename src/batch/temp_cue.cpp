@@ -1,12 +1,7 @@
 #include "batch/temp_cue.h"
 
-#include <system_error>
-
-#include "batch/image_lookup.h"
-#include "platform/message_loop.h"
 #include "platform/own_files.h"
 #include "platform/paths.h"
-#include "platform/sheet_text.h"
 #include "platform/text_lines.h"
 
 namespace kelvo {
@@ -14,7 +9,7 @@ namespace kelvo {
 namespace {
 
 // A new file of the process's own: never an existing file, never through a
-// link (the row's own sheet may be called KelvoTMP.cue, too).
+// link.
 bool WriteNewFile(const std::string& path, std::string_view bytes) {
   UniqueFd fd = CreateOwnFile(path);
   if (!fd) return false;
@@ -23,7 +18,7 @@ bool WriteNewFile(const std::string& path, std::string_view bytes) {
   return false;
 }
 
-void LogSaveFailure(const TLogFile* log, const std::string& path) {
+void LogSaveFailure(const LogLines* log, const std::string& path) {
   if (!log) return;
   log->AddStamped(kStampCloseBlank, "CreateTMPCUE -> error create file:");
   log->AddLine(path);
@@ -31,34 +26,29 @@ void LogSaveFailure(const TLogFile* log, const std::string& path) {
 
 }  // namespace
 
-TempCueResult CreateTMPCUE(const std::string& cuePath, const TLogFile* log) {
+TempCueResult WriteTempCue(const CueSheetText& sheet, const std::string& folder,
+                           const std::vector<std::string>& fileNames, const LogLines* log) {
+  if (sheet.fileLines.empty() || fileNames.empty()) return TempCueResult::kNoFileLine;
+  std::vector<std::string> lines = sheet.copyLines;
+  for (size_t i = 0; i < sheet.fileLines.size() && i < fileNames.size(); ++i) {
+    if (!fileNames[i].empty()) lines[sheet.fileLines[i]] = "FILE \"" + fileNames[i] + "\" WAVE";
+  }
+  std::string tempPath = JoinPath(folder, kTempCueName);
+  if (!WriteNewFile(tempPath, JoinCrLf(lines))) LogSaveFailure(log, tempPath);
+  return TempCueResult::kWritten;
+}
+
+TempCueResult CreateTMPCUE(const std::string& cuePath, const LogLines* log) {
   return CreateTMPCUE(cuePath, log, {kTempWavName});
 }
 
-TempCueResult CreateTMPCUE(const std::string& cuePath, const TLogFile* log, const std::vector<std::string>& fileNames) {
-  std::string content;
+TempCueResult CreateTMPCUE(const std::string& cuePath, const LogLines* log, const std::vector<std::string>& fileNames) {
+  if (!FileExists(cuePath)) return TempCueResult::kUnreadable;
   try {
-    // The other lines are copied byte for byte; only a UTF-16 sheet is
-    // written anew in UTF-8, which the verifier reads as well.
-    content = ReadCueSheetBytes(cuePath);
-    if (content.rfind("\xFF\xFE", 0) == 0 || content.rfind("\xFE\xFF", 0) == 0) content = DecodeSheetText(content);
+    return WriteTempCue(ReadCueSheetText(cuePath), FolderOf(cuePath), fileNames, log);
   } catch (const CueReadError&) {
     return TempCueResult::kUnreadable;
   }
-  std::vector<std::string> lines = SplitLines(content);
-  size_t fileLines = 0;
-  // The examination ends with the last FILE line that is replaced.
-  for (auto line = lines.begin(); line != lines.end() && fileLines < fileNames.size(); ++line) {
-    ProcessMessages();
-    if (!IsFileLine(*line)) continue;
-    if (!fileNames[fileLines].empty()) *line = "FILE \"" + fileNames[fileLines] + "\" WAVE";
-    ++fileLines;
-  }
-  if (fileLines == 0) return TempCueResult::kNoFileLine;
-
-  std::string tempPath = JoinPath(FolderOf(cuePath), kTempCueName);
-  if (!WriteNewFile(tempPath, JoinCrLf(lines))) LogSaveFailure(log, tempPath);
-  return TempCueResult::kWritten;
 }
 
 std::string TempWavName(size_t n) { return (n < 10 ? "KelvoTMP0" : "KelvoTMP") + std::to_string(n) + ".wav"; }

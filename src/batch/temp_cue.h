@@ -1,10 +1,11 @@
-// The temporary CUE sheet: a copy of the row's sheet whose first FILE line
-// names the temporary WAV file in the same folder.
+// The temporary CUE sheet: a copy of the row's sheet whose FILE lines name
+// the temporary WAV files in the same folder.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "batch/image_lookup.h"
 #include "batch/process_log.h"
 
 namespace kelvo {
@@ -18,16 +19,19 @@ enum class TempCueResult {
   kUnreadable,  // the sheet could not be read
 };
 
-// Writes KelvoTMP.cue beside the sheet: its lines with CR LF after every
-// line, the first FILE line replaced. A failure to save is logged under
-// CreateTMPCUE. The row's own sheet is never overwritten, even when it is
-// itself named KelvoTMP.cue. Pending messages are processed per line.
-TempCueResult CreateTMPCUE(const std::string& cuePath, const TLogFile* log);
+// Writes KelvoTMP.cue into folder: the sheet's lines, byte for byte, with CR
+// LF after every line; the i-th FILE line becomes FILE "<fileNames[i]>"
+// WAVE, or stays as it is where fileNames[i] is empty, and the lines after
+// the last name stay too. A failure to save is logged under CreateTMPCUE.
+// The file is created new: a sheet of the user's that is itself named
+// KelvoTMP.cue is never overwritten.
+TempCueResult WriteTempCue(const CueSheetText& sheet, const std::string& folder,
+                           const std::vector<std::string>& fileNames, const LogLines* log);
 
-// The temporary sheet of a sheet with several FILE lines: the i-th FILE line
-// becomes FILE "<fileNames[i]>" WAVE, or stays as it is where fileNames[i]
-// is empty.
-TempCueResult CreateTMPCUE(const std::string& cuePath, const TLogFile* log, const std::vector<std::string>& fileNames);
+// The same for the sheet at cuePath, read first, with the first FILE line
+// naming KelvoTMP.wav.
+TempCueResult CreateTMPCUE(const std::string& cuePath, const LogLines* log);
+TempCueResult CreateTMPCUE(const std::string& cuePath, const LogLines* log, const std::vector<std::string>& fileNames);
 
 // KelvoTMP01.wav, KelvoTMP02.wav, ...: the temporary WAV file of the n-th
 // (from 1) image of a sheet with several.

@@ -69,19 +69,6 @@ std::optional<BatchOptions> ParseBatchOptions(const std::vector<std::string>& ar
         return std::nullopt;
       }
       options.jobs = *count;
-    } else if (OptionValue pipe = ValueOf(args, i, "--row-pipe"); pipe.given) {
-      std::optional<int> fd = NumberOf(pipe.text, 3, 1 << 20);
-      if (!fd) {
-        error = "--row-pipe needs a descriptor";
-        return std::nullopt;
-      }
-      options.rowPipe = *fd;
-    } else if (OptionValue folder = ValueOf(args, i, "--work-folder"); folder.given) {
-      if (folder.missing) {
-        error = "--work-folder needs a folder";
-        return std::nullopt;
-      }
-      options.workFolder = folder.text;
     } else if (arg == "--json") {
       options.json = true;
     } else if (arg == "--per-album") {
@@ -103,13 +90,8 @@ std::optional<BatchOptions> ParseBatchOptions(const std::vector<std::string>& ar
     error = "--per-album and --report-dir exclude each other";
     return std::nullopt;
   }
-  if ((options.rowPipe >= 0) != !options.workFolder.empty()) {
-    error = "--row-pipe and --work-folder go together";
-    return std::nullopt;
-  }
   if (options.jobs == 0) options.jobs = CoreCount();
-  // A worker without paths takes its sheets from its standard input.
-  if (options.paths.empty() && options.rowPipe < 0 && !options.help && !options.version) {
+  if (options.paths.empty() && !options.help && !options.version) {
     error = "no CUE sheet or folder given";
     return std::nullopt;
   }

@@ -15,12 +15,6 @@ struct BatchOptions {
   bool quiet = false;              // --quiet: nothing on standard output
   bool json = false;               // --json: JSON Lines on standard output
   int jobs = 0;                    // --jobs: albums checked at once; 0 the number of cores
-  // Private: the run is one worker of a --jobs batch; its rows go as JSON
-  // lines to this descriptor, its process log and one-file report to the
-  // folder. Without paths it takes folders from its standard input (see
-  // RunBatchWorker).
-  int rowPipe = -1;
-  std::string workFolder;
   bool help = false;
   bool version = false;
 };

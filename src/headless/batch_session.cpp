@@ -1,25 +1,21 @@
 #include "headless/batch_session.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <map>
-#include <optional>
+#include <chrono>
+#include <memory>
 #include <set>
+#include <vector>
 
-#include "batch/image_lookup.h"
-#include "headless/console_desktop.h"
+#include "batch/album_images.h"
+#include "batch/batch_run.h"
+#include "batch/program_files.h"
 #include "headless/row_json.h"
-#include "headless/row_outcome.h"
-#include "headless/work_folder.h"
-#include "joblist/main_window.h"
-#include "platform/message_loop.h"
+#include "platform/folder_search.h"
 #include "platform/paths.h"
 #include "platform/program_places.h"
-#include "platform/safe_file.h"
+#include "platform/shared_library.h"
 #include "platform/text_lines.h"
-#include "platform/unique_fd.h"
-#include "settings/settings_dialog.h"
+#include "platform/ui_calls.h"
+#include "settings/settings_file.h"
 
 namespace kelvo {
 
@@ -27,171 +23,149 @@ namespace {
 
 constexpr int kExitStopped = 130;
 constexpr int kExitNothingChecked = 2;
-constexpr const char* kProcessLogName = "KelvoTestGUILog.txt";
-constexpr const char* kOneFileReportName = "KelvoTestLog.txt";
+constexpr auto kStopCheck = std::chrono::milliseconds(100);
 
-using Json = nlohmann::json;
+bool IsCueName(const std::string& path) { return AsciiUpper(ExtensionOf(path)) == ".CUE"; }
 
-StartInfo StartOf(const std::string& programFolder) {
-  StartInfo start;
-  start.programFolder = programFolder;
-  // Settings.ini and the process log: beside the program, or in the user's
-  // folders for an installed one, as in the window.
-  start.places = SetUpProgramPlaces(programFolder);
-  return start;
-}
-
-class Session {
+class Session : public BatchListener {
  public:
-  Session(const BatchOptions& options, const std::string& programFolder, const BatchStreams& streams, StopSignals& stop)
+  Session(const BatchOptions& options, std::string programFolder, const BatchStreams& streams, StopSignals& stop)
       : options_(options),
+        programFolder_(std::move(programFolder)),
         streams_(streams),
         stop_(stop),
-        stopRequested_(stop.count),
-        lines_(options.json ? streams.err : streams.out),
-        desktop_(streams.err),
-        window_(desktop_, StartOf(programFolder)),
-        settings_(desktop_, window_, "") {
-    SetMessageLoop(&loop_);
-    window_.fmSettings = &settings_;
-  }
-  ~Session() { SetMessageLoop(nullptr); }
+        lines_(options.json ? streams.err : streams.out) {}
 
   int Run() {
-    window_.FormCreate();
-    settings_.FormCreate();
-    if (desktop_.TerminateRequested()) return kExitNothingChecked;
-    if (!ApplyOptions()) return kExitNothingChecked;
-    if (IsWorker()) UseWorkFolder();
-    loop_.SetHook([this] { PassOnStop(); });
+    std::vector<std::string> missing = MissingProgramFiles(programFolder_, LocateLibrary);
+    for (const std::string& message : missing) Print(message);
+    if (!missing.empty()) return kExitNothingChecked;
+    if (!ReadSettings()) return kExitNothingChecked;
     AddSheets();
-    if (stopRequested_) return kExitStopped;
-    if (window_.SG.RowCount() == 2) {
-      if (!IsWorker()) desktop_.ShowMessage("no CUE sheet found");
+    if (stop_.count) return kExitStopped;
+    if (sheets_.empty()) {
+      Print("no CUE sheet found");
       return kExitNothingChecked;
     }
-    if (!IsWorker()) ReportUncheckedRows();
-    if (window_.SelectedCount > 0) {
-      std::vector<std::vector<std::string>> folders = FoldersToCheck();
-      if (!IsWorker() && options_.jobs > 1 && folders.size() > 1) {
-        RunWorkers(folders);
-      } else {
-        window_.onRowFinished = [this](const RowResult& result) { RowFinished(result); };
-        window_.onUnpackProgress = [this](int, int percent) { ShowProgress(percent); };
-        window_.btCheckClick();
-      }
-    }
+    std::vector<BatchJob> jobs = CheckImages();
+    if (!jobs.empty()) RunBatch(std::move(jobs));
     int status = ExitStatus();
-    if (!IsWorker()) PrintSummary(status);
+    PrintSummary(status);
     return status;
   }
 
- private:
-  bool IsWorker() const { return options_.rowPipe >= 0; }
-  bool OneFileReport() const { return settings_.rgPlaceLog.ItemIndex() == 1; }
+  void RowProgress(int /*row*/, int percent) override { ShowProgress(percent); }
 
-  bool ApplyOptions() {
-    if (options_.idle) window_.chbIdle.SetChecked(true);
-    if (options_.perAlbum) settings_.rgPlaceLog.SetItemIndex(0);
-    if (!options_.reportDir.empty()) {
-      std::string folder = AbsolutePath(options_.reportDir);
-      if (!FolderExists(folder)) {
-        desktop_.ShowMessage("the report folder does not exist: " + options_.reportDir);
-        return false;
-      }
-      settings_.rgPlaceLog.SetItemIndex(1);
-      settings_.LogDirName.SetText(folder);
-    }
-    return true;
+  void RowFinished(const RowResult& result) override {
+    counts_.Add(result);
+    ++done_;
+    std::string image = result.cells.image.text.empty() ? kImageOk : result.cells.image.text;
+    const Verdict& verdict = result.verdict;
+    PrintRow(RowLine(result.sheet, image, result.cells.unpacking.text, result.cells.test.text,
+                     verdict.text.empty() ? verdict.error : verdict.text),
+             result);
   }
 
-  // A worker keeps its process log and one-file report in its own folder,
-  // from where the batch takes them over; the settings, the verifier and
-  // the decoders stay those of the program's folder.
-  void UseWorkFolder() {
-    window_.logFolder = options_.workFolder;
-    if (OneFileReport()) settings_.LogDirName.SetText(options_.workFolder);
+ private:
+  static std::string RowLine(const std::string& sheet, const std::string& image, const std::string& unpacking,
+                             const std::string& test, const std::string& verdict) {
+    return sheet + "\t" + image + "\t" + unpacking + "\t" + test + "\t" + verdict;
+  }
+
+  // Every line of the message, after the program's name, on standard error.
+  void Print(const std::string& text) const {
+    ClearProgress();
+    for (const auto& line : SplitLines(text)) std::fprintf(streams_.err, "kelvo-batch: %s\n", line.c_str());
+    std::fflush(streams_.err);
+  }
+
+  // Settings.ini and the process log: beside the program, or in the user's
+  // folders for an installed one, as for the window; the options win.
+  bool ReadSettings() {
+    ProgramPlaces places = SetUpProgramPlaces(programFolder_);
+    auto orProgramFolder = [this](const std::string& folder) { return folder.empty() ? programFolder_ : folder; };
+    BatchSettings defaults;
+    defaults.reportFolder = orProgramFolder(places.userFolder);
+    settings_ = ReadBatchSettings(SettingsPath(orProgramFolder(places.settingsFolder)), defaults);
+    settings_.idle = settings_.idle || options_.idle;
+    settings_.verifierPath = VerifierPathIn(programFolder_);
+    settings_.logFolder = orProgramFolder(places.logFolder);
+    if (options_.perAlbum) settings_.reportMode = kReportPerAlbum;
+    if (options_.reportDir.empty()) return true;
+    std::string folder = AbsolutePath(options_.reportDir);
+    if (!FolderExists(folder)) {
+      Print("the report folder does not exist: " + options_.reportDir);
+      return false;
+    }
+    settings_.reportMode = kReportOneFile;
+    settings_.reportFolder = folder;
+    return true;
   }
 
   // Each path as a drop of that one path: a sheet is added, a folder
   // searched. Relative paths count from the current folder.
   void AddSheets() {
     for (const auto& given : options_.paths) {
-      if (stopRequested_) return;
+      if (stop_.count) return;
       std::string path = AbsolutePath(given);
-      if (!FolderExists(path) && AsciiUpper(ExtensionOf(path)) != ".CUE") {
-        desktop_.ShowMessage("neither a CUE sheet nor a folder: " + given);
-        continue;
+      if (IsCueName(path)) {
+        AddSheet(path);
+      } else if (FolderExists(path)) {
+        FolderSearchEvents events;
+        events.onEntry = [this] { return stop_.count == 0; };
+        events.onFile = [this](const std::string& sheet) { AddSheet(AbsolutePath(sheet)); };
+        SearchFolderTree(path, "*.cue", events);
+      } else {
+        Print("neither a CUE sheet nor a folder: " + given);
       }
-      window_.DDropDrop({path});
     }
   }
 
-  void PassOnStop() {
-    if (stopRequested_ && !stopPassedOn_) {
-      stopPassedOn_ = true;
-      window_.btStopClick();
-    }
+  void AddSheet(const std::string& sheet) {
+    if (listed_.insert(sheet).second) sheets_.push_back(sheet);
   }
 
   // Rows whose sheet names no image that exists never run; they are told
   // first, as errors.
-  void ReportUncheckedRows() {
-    for (int row = 1; row <= window_.SG.RowCount() - 2; ++row) {
-      if (window_.SG.ReadCheckBox(kColCheck, row).checked) continue;
-      RowResult result = NeverRan(window_.SG.CellText(kColCue, row), "no image of the sheet was found");
-      ++ends_[RowEnd::kError];
-      PrintRow(RowLine(window_, row, ""), result);
-    }
-  }
-
-  RowResult NeverRan(const std::string& sheet, const std::string& reason) const {
-    RowResult result;
-    result.sheet = sheet;
-    try {
-      result.images = GetImageNames(sheet);
-    } catch (const CueReadError&) {
-    }
-    result.reason = reason;
-    return result;
-  }
-
-  // The sheets of each folder that has a row to check, every row of the
-  // folder included (a worker must know them all to keep off their files).
-  std::vector<std::vector<std::string>> FoldersToCheck() {
-    std::map<std::string, size_t> index;
-    std::vector<std::vector<std::string>> all;
-    std::set<size_t> checked;
-    for (int row = 1; row <= window_.SG.RowCount() - 2; ++row) {
-      std::string sheet = window_.SG.CellText(kColCue, row);
-      auto [it, added] = index.emplace(FolderOf(sheet), all.size());
-      if (added) all.emplace_back();
-      all[it->second].push_back(sheet);
-      if (window_.SG.ReadCheckBox(kColCheck, row).checked) {
-        checked.insert(it->second);
-        expected_.emplace(sheet, row);
+  std::vector<BatchJob> CheckImages() {
+    std::vector<BatchJob> jobs;
+    for (size_t i = 0; i < sheets_.size(); ++i) {
+      const std::string& sheet = sheets_[i];
+      if (CheckAlbumImages(sheet, ImageCheck::kAdding).Ok()) {
+        jobs.push_back({static_cast<int>(i) + 1, sheet});
+        continue;
       }
+      RowResult result;
+      result.sheet = sheet;
+      try {
+        result.images = GetImageNames(sheet);
+      } catch (const CueReadError&) {
+      }
+      result.reason = "no image of the sheet was found";
+      counts_.Add(result);
+      PrintRow(RowLine(sheet, kError, "", "", ""), result);
     }
-    std::vector<std::vector<std::string>> folders;
-    for (size_t i : checked) folders.push_back(std::move(all[i]));
-    return folders;
+    return jobs;
   }
 
-  void RowFinished(const RowResult& result) {
-    const VerifierFindings& found = result.findings;
-    std::string line = RowLine(window_, result.row, found.verdict.empty() ? found.error : found.verdict);
-    if (IsWorker()) {
-      HandOver(result, line);
-      return;
+  // The albums one after the other, or --jobs of them at once, each with a
+  // pipeline of its own; a stop signal acts as the Stop button.
+  void RunBatch(std::vector<BatchJob> jobs) {
+    size_t count = std::min(jobs.size(), static_cast<size_t>(std::max(options_.jobs, 1)));
+    std::vector<std::unique_ptr<OwnPipeline>> own;
+    std::vector<Pipeline*> pipelines;
+    for (size_t i = 0; i < count; ++i) pipelines.push_back(own.emplace_back(std::make_unique<OwnPipeline>()).get());
+    BatchRun run(std::move(jobs), settings_, pipelines, *this, listed_);
+    run.Start();
+    bool stopped = false;
+    while (!run.Finished()) {
+      RunPendingUiCalls();
+      if (stop_.count && !stopped) {
+        stopped = true;
+        run.Stop();
+      }
+      if (!run.Finished()) WaitForUiCall(kStopCheck);
     }
-    Count(result);
-    PrintRow(line, result);
-  }
-
-  void Count(const RowResult& result) {
-    ++ends_[result.end];
-    ++done_;
-    verifierMissing_ = verifierMissing_ || result.verifierMissing;
   }
 
   void PrintRow(const std::string& line, const RowResult& result) {
@@ -204,96 +178,7 @@ class Session {
       std::fprintf(streams_.out, "%s\n", JsonLine(RowJson(result)).c_str());
       std::fflush(streams_.out);
     }
-    if (!result.reason.empty() && result.row > 0) desktop_.ShowMessage(result.sheet + ": " + result.reason);
-  }
-
-  // A worker's row, as one packed line on its pipe: the row, its line, and
-  // the report text the batch's one-file report takes in.
-  void HandOver(const RowResult& result, const std::string& line) {
-    Json message = {{"row", RowJson(result)}, {"line", line}, {"verifierMissing", result.verifierMissing}};
-    if (OneFileReport() && !result.reportFile.empty()) message["report"] = window_.SG.CellText(kColLog, result.row);
-    (void)WriteAll(options_.rowPipe, PackedLine(message) + "\n");  // fails only when the batch is gone
-  }
-
-  void RunWorkers(const std::vector<std::vector<std::string>>& folders) {
-    WorkFolder work;
-    if (work.Path().empty()) {
-      desktop_.ShowMessage("no folder for the workers could be made; checking one album at a time");
-      window_.onRowFinished = [this](const RowResult& result) { RowFinished(result); };
-      window_.btCheckClick();
-      return;
-    }
-    processLog_.emplace(JoinPath(window_.logFolder, kProcessLogName));
-    processLog_->AddStamped(kStampCloseBlank, " Start operation");
-    bool allDone = false;
-    AlbumWorkers workers(WorkerOptions(), work.Path(), options_.jobs);
-    workers.Run(
-        folders, stop_, [this](const std::string& line) { WorkerRow(line); },
-        [&](const std::string& workerFolder, const std::vector<std::string>& sheets) {
-          allDone = TakeOverWorkerLog(workerFolder, *processLog_) || allDone;
-          RemoveWorkerFolder(workerFolder);
-          ReportMissingRows(sheets);
-        },
-        [this] { return !verifierMissing_; });
-    if (allDone && !stopRequested_) {
-      processLog_->AddLine("");
-      processLog_->AddStamped(kStampClose, "MainProc -> All operations done");
-    }
-  }
-
-  std::vector<std::string> WorkerOptions() const {
-    std::vector<std::string> args;
-    if (!options_.reportDir.empty()) args = {"--report-dir", AbsolutePath(options_.reportDir)};
-    if (options_.perAlbum) args.push_back("--per-album");
-    if (options_.idle) args.push_back("--idle");
-    return args;
-  }
-
-  void WorkerRow(const std::string& text) {
-    Json message = UnpackLine(text);
-    if (!message.is_object() || !message.contains("row")) return;
-    RowResult result = RowFromJson(message["row"]);
-    result.row = 1;  // a row that ran
-    result.verifierMissing = message["verifierMissing"].is_boolean() && message["verifierMissing"].get<bool>();
-    if (message["report"].is_string()) AddToOneFileReport(message["report"].get<std::string>(), result);
-    reported_.insert(result.sheet);
-    Count(result);
-    PrintRow(message["line"].is_string() ? message["line"].get<std::string>() : result.sheet, result);
-  }
-
-  // The batch's one report file, replaced whole after each row as the batch
-  // of one job does; the reports in the order of the rows, so that the
-  // finished file is the one a batch of one job writes.
-  void AddToOneFileReport(const std::string& report, RowResult& result) {
-    auto row = expected_.find(result.sheet);
-    if (row == expected_.end()) return;
-    reports_[row->second] = report;
-    std::vector<std::string> reportList;
-    for (const auto& [_, text] : reports_) reportList = SplitLines(JoinCrLf(reportList) + "\n\r->> " + text);
-    std::string folder = WithoutTrailingSlash(settings_.LogDirName.Text());
-    result.reportFile.clear();
-    if (!FolderExists(folder)) return;
-    std::string path = JoinPath(folder, kOneFileReportName);
-    try {
-      ReplaceFile(path, JoinCrLf(reportList));
-      result.reportFile = path;
-    } catch (const std::system_error& e) {
-      result.end = RowEnd::kError;
-      result.reason = "the report could not be written: " + path + ": " + e.code().message();
-    }
-  }
-
-  // Sheets a worker ended without reporting (it failed to start, or found
-  // them changed) are errors, unless the batch was stopped.
-  void ReportMissingRows(const std::vector<std::string>& sheets) {
-    if (stopRequested_) return;
-    for (const std::string& sheet : sheets) {
-      if (!expected_.count(sheet) || reported_.count(sheet)) continue;
-      RowResult result = NeverRan(sheet, "the sheet was not checked");
-      result.row = 1;
-      Count(result);
-      PrintRow(sheet + "\t\t\t\t", result);
-    }
+    if (!result.reason.empty() && result.row > 0) Print(result.sheet + ": " + result.reason);
   }
 
   void ShowProgress(int percent) {
@@ -303,7 +188,7 @@ class Session {
     progressShown_ = true;
   }
 
-  void ClearProgress() {
+  void ClearProgress() const {
     if (!progressShown_) return;
     std::fprintf(streams_.err, "\r%20s\r", "");
     progressShown_ = false;
@@ -313,46 +198,38 @@ class Session {
   void PrintSummary(int status) {
     ClearProgress();
     if (options_.json) {
-      std::fprintf(streams_.out, "%s\n", JsonLine(SummaryJson(done_, ends_, status)).c_str());
+      std::fprintf(streams_.out, "%s\n", JsonLine(SummaryJson(done_, counts_, status)).c_str());
       std::fflush(streams_.out);
     }
     if (options_.quiet) return;
-    std::string summary = std::to_string(done_) + " done: " + std::to_string(ends_[RowEnd::kAccurate]) + " accurate, " +
-                          std::to_string(ends_[RowEnd::kNotAccurate]) + " not accurate, " +
-                          std::to_string(ends_[RowEnd::kNotInDatabase]) + " not in the database, ";
-    if (ends_[RowEnd::kNotChecked] > 0) summary += std::to_string(ends_[RowEnd::kNotChecked]) + " not checked, ";
-    if (ends_[RowEnd::kStopped] > 0) summary += std::to_string(ends_[RowEnd::kStopped]) + " stopped, ";
-    summary += std::to_string(ends_[RowEnd::kError]) + " errors";
+    std::string summary = std::to_string(done_) + " done: " + std::to_string(counts_.Of(RowEnd::kAccurate)) +
+                          " accurate, " + std::to_string(counts_.Of(RowEnd::kNotAccurate)) + " not accurate, " +
+                          std::to_string(counts_.Of(RowEnd::kNotInDatabase)) + " not in the database, ";
+    if (counts_.Of(RowEnd::kNotChecked) > 0)
+      summary += std::to_string(counts_.Of(RowEnd::kNotChecked)) + " not checked, ";
+    if (counts_.Of(RowEnd::kStopped) > 0) summary += std::to_string(counts_.Of(RowEnd::kStopped)) + " stopped, ";
+    summary += std::to_string(counts_.Of(RowEnd::kError)) + " errors";
     std::fprintf(lines_, "%s\n", summary.c_str());
     std::fflush(lines_);
   }
 
-  int ExitStatus() {
-    if (stopRequested_) return kExitStopped;
-    int checked = ends_[RowEnd::kAccurate] + ends_[RowEnd::kNotAccurate] + ends_[RowEnd::kNotInDatabase] +
-                  ends_[RowEnd::kNotChecked];
-    if (checked == 0 && (verifierMissing_ || done_ == 0)) return kExitNothingChecked;
-    return ends_[RowEnd::kAccurate] == done_ && ends_[RowEnd::kError] == 0 ? 0 : 1;
+  int ExitStatus() const {
+    if (stop_.count) return kExitStopped;
+    if (counts_.Checked() == 0 && (counts_.verifierMissing || done_ == 0)) return kExitNothingChecked;
+    return counts_.Of(RowEnd::kAccurate) == done_ && counts_.Of(RowEnd::kError) == 0 ? 0 : 1;
   }
 
   const BatchOptions& options_;
+  std::string programFolder_;
   BatchStreams streams_;
   StopSignals& stop_;
-  const volatile std::sig_atomic_t& stopRequested_;
   std::FILE* lines_;  // the human lines: standard output, or standard error with --json
-  ConsoleDesktop desktop_;
-  HeadlessMessageLoop loop_;
-  TfmMain window_;
-  TfmSettings settings_;
-  std::map<RowEnd, int> ends_;
-  bool verifierMissing_ = false;
-  int done_ = 0;
-  bool stopPassedOn_ = false;
-  bool progressShown_ = false;
-  std::map<std::string, int> expected_;  // the rows given to workers, by sheet
-  std::set<std::string> reported_;       // the sheets they reported
-  std::map<int, std::string> reports_;   // the one-file report of a --jobs batch, by row
-  std::optional<TLogFile> processLog_;   // the process log of a --jobs batch
+  BatchSettings settings_;
+  std::vector<std::string> sheets_;  // in the order they were found
+  std::set<std::string> listed_;
+  BatchCounts counts_;
+  int done_ = 0;  // rows the batch finished
+  mutable bool progressShown_ = false;
 };
 
 }  // namespace

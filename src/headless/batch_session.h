@@ -1,12 +1,11 @@
-// One run of the headless batch: the same main window logic as the program
-// with a window, over a console desktop, from adding the sheets to the
-// summary.
+// One run of kelvo-batch: the sheets of the command line checked by the
+// batch core, every row told as it ends, and a summary.
 #pragma once
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 
-#include "headless/album_workers.h"
 #include "headless/batch_options.h"
 
 namespace kelvo {
@@ -15,6 +14,11 @@ struct BatchStreams {
   std::FILE* out = stdout;
   std::FILE* err = stderr;
   bool progress = false;  // the unpacking percentage on err
+};
+
+// The stop signals the program received.
+struct StopSignals {
+  volatile std::sig_atomic_t count = 0;
 };
 
 // Runs the batch and returns the exit status. The stop signals are watched

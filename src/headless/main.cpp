@@ -1,7 +1,5 @@
 // kelvo-batch: the batch of the tester without a window, for servers,
 // scripts and timers.
-#include <fcntl.h>
-#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -10,7 +8,6 @@
 
 #include "headless/batch_options.h"
 #include "headless/batch_session.h"
-#include "headless/batch_worker.h"
 #include "platform/own_files.h"
 #include "platform/paths.h"
 #include "platform/ui_calls.h"
@@ -22,10 +19,9 @@ constexpr int kExitStopped = 130;
 kelvo::StopSignals stopSignals;
 
 // The first signal acts as Stop; a second one while stopping ends the
-// program at once, still removing the temporary files it made. While
-// workers run, every signal is counted and passed on to them instead.
+// program at once, still removing the temporary files it made.
 void RequestStop(int) {
-  if (stopSignals.count && !stopSignals.forwarding) {
+  if (stopSignals.count) {
     kelvo::RemoveOwnFilesNow();
     ::_exit(kExitStopped);
   }
@@ -62,19 +58,7 @@ int main(int argc, char* argv[]) {
   // Started with SIGCHLD ignored, the verifier's exit status would be lost.
   std::signal(SIGCHLD, SIG_DFL);
   CatchStopSignals();
-  // A worker stops with the batch that started it, even one killed outright.
-  // Its row pipe is its own, not its decoder's or verifier's.
-  if (options->rowPipe >= 0) {
-    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-    if (::fcntl(options->rowPipe, F_SETFD, FD_CLOEXEC) != 0) {
-      std::fprintf(stderr, "kelvo-batch: --row-pipe %d is not open\n", options->rowPipe);
-      return 2;
-    }
-  }
   kelvo::BatchStreams streams;
-  streams.progress = options->rowPipe < 0 && ::isatty(STDERR_FILENO);
-  if (options->rowPipe >= 0 && options->paths.empty()) {
-    return kelvo::RunBatchWorker(*options, kelvo::ProgramFolder(), streams, stopSignals);
-  }
+  streams.progress = ::isatty(STDERR_FILENO);
   return kelvo::RunHeadlessBatch(*options, kelvo::ProgramFolder(), streams, stopSignals);
 }

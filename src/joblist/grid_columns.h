@@ -1,6 +1,8 @@
 // The job grid's columns, row states and colours.
 #pragma once
 
+#include "batch/stage_cells.h"
+
 namespace kelvo {
 
 enum GridColumn : int {
@@ -33,9 +35,5 @@ inline constexpr int kGridRowHeight = 18;
 enum class CellColor { kWindow, kAqua, kYellow };
 inline constexpr unsigned kAquaRgb = 0x00FFFF;
 inline constexpr unsigned kYellowRgb = 0xFFFF00;
-
-// Texts of the row states.
-inline constexpr const char* kImageOk = "Name -> OK";
-inline constexpr const char* kError = "Error!";
 
 }  // namespace kelvo

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "batch/image_lookup.h"
+#include "batch/album_images.h"
 #include "joblist/main_window.h"
 #include "joblist/result_texts.h"
 #include "joblist/row_failure.h"
@@ -11,32 +11,8 @@
 
 namespace kelvo {
 
-// A sheet of several images (one file per track) is good when every one of
-// them is there and of a kind the batch reads; what is wrong otherwise.
-std::string TfmMain::ImagesProblem(const std::string& cuePath) const {
-  std::vector<std::string> names = GetImageNames(cuePath);
-  if (names.empty()) return FileExists(cuePath) ? "the CUE sheet names no image" : "the CUE sheet is not there";
-  if (names.size() == 1) return "image not found: " + names.front();
-  for (const std::string& name : names) {
-    if (!FileExists(ImagePathOf(cuePath, name))) return "image not found: " + name;
-    std::string ext = AsciiLower(ExtensionOf(name));
-    if (ext != ".wav" && !DecoderFor(ext)) return "no decoder for the image: " + name;
-  }
-  return "";
-}
-
 bool TfmMain::CheckRowImage(int row, const std::string& cuePath) {
-  std::string problem;
-  try {
-    std::string name = GetImageName(cuePath);
-    if (name.empty()) {
-      problem = ImagesProblem(cuePath);
-    } else if (!FileExists(ImagePathOf(cuePath, name))) {
-      problem = "image not found: " + name;
-    }
-  } catch (const CueReadError& e) {
-    problem = std::string("the CUE sheet cannot be read: ") + e.what();
-  }
+  std::string problem = AddingProblemText(CheckAlbumImages(cuePath, ImageCheck::kAdding));
   bool found = problem.empty();
   SG.SetCellText(kColImage, row, found ? kImageOk : kError);
   SG.SetCellColor(kColImage, row, found ? CellColor::kAqua : CellColor::kYellow);
@@ -93,14 +69,14 @@ void TfmMain::SGCheckBoxClick(int col, int row, bool checked) {
 void TfmMain::SGHeaderCheckClick() {
   if (BatchRunning) return;
   bool ticked = false;
-  for (int row = 1; row < SG.RowCount() - 1; ++row) {
+  for (int row = 1; row <= SG.JobRowCount(); ++row) {
     auto box = SG.ReadCheckBox(kColCheck, row);
     if (!box.present || box.checked || !CheckRowImage(row, SG.CellText(kColCue, row))) continue;
     SG.WriteCheckBox(kColCheck, row, true);
     ++SelectedCount;
     ticked = true;
   }
-  for (int row = 1; !ticked && row < SG.RowCount() - 1; ++row) {
+  for (int row = 1; !ticked && row <= SG.JobRowCount(); ++row) {
     if (!SG.ReadCheckBox(kColCheck, row).checked) continue;
     SG.WriteCheckBox(kColCheck, row, false);
     --SelectedCount;

@@ -45,7 +45,7 @@ void TfmMain::EndAdding() {
 // linked folder gives it another meaning than the text suggests.
 bool TfmMain::AppendJob(const std::string& cuePath) {
   std::string path = AbsolutePath(cuePath);
-  for (int row = 1; row < SG.RowCount() - 1; ++row) {
+  for (int row = 1; row <= SG.JobRowCount(); ++row) {
     if (SG.CellText(kColCue, row) == path) {
       ++alreadyThereCount_;
       return false;

@@ -98,7 +98,7 @@ void JobGrid::DeleteRows(int first, int count) {
     // The last row left below the header is kept as an empty entry row.
     for (int col = 0; col < kGridColumnCount; ++col) ClearCell(col, 1);
     first = 2;
-    count = RowCount() - 2;
+    count = JobRowCount();
   }
   RemoveRows(first, count);
 }

@@ -47,6 +47,9 @@ class JobGrid {
   void SetObserver(JobGridObserver* observer) { observer_ = observer; }
 
   int RowCount() const { return static_cast<int>(rows_.size()); }
+  // The job rows: 1 to JobRowCount(), between the header and the empty
+  // entry row at the end.
+  int JobRowCount() const { return RowCount() - 2; }
   // A larger count appends empty rows; a smaller one drops rows at the end.
   void SetRowCount(int count);
   int ColCount() const { return kGridColumnCount; }

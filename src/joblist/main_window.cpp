@@ -1,8 +1,7 @@
 #include "joblist/main_window.h"
 
-#include "audio/decoders/flac_in.h"
-#include "audio/decoders/mac_in.h"
-#include "audio/decoders/wv_in.h"
+#include "batch/pipeline.h"
+#include "joblist/batch_follower.h"
 
 namespace kelvo {
 
@@ -49,23 +48,17 @@ TfmMain::TfmMain(Desktop& desktop, StartInfo start) : desktop_(desktop), start_(
   ShowSelectedCount();
   ShowDoneCount(0);
 
-  auto flac = std::make_unique<TFLACIn>();
-  flac->SetCheckMD5Signature(false);
-  FLACIn = std::move(flac);
-  MACIn = std::make_unique<TMACIn>();
-  WVin = std::make_unique<TWVIn>();
-  for (TAuFileIn* decoder : {MACIn.get(), FLACIn.get(), WVin.get()}) {
-    decoder->SetLoop(false);
-    decoder->SetEndSample(-1);
-  }
+  FLACIn = MakeFlacDecoder();
+  MACIn = MakeMacDecoder();
+  WVin = MakeWavpackDecoder();
   WaveOut = std::make_unique<TWaveOut>();
-  WaveOut->SetOnProgress([this](TComponent*) { WaveOutProgress(); });
-  WaveOut->SetOnDone([this](TComponent*) { WaveOutDone(); });
-  WaveOut->SetOnThreadException([this](TComponent*) { WaveOutThreadException(); });
 }
 
-// The writer stops its run before the decoders go.
-TfmMain::~TfmMain() { WaveOut.reset(); }
+// A batch and the writer stop before the decoders go.
+TfmMain::~TfmMain() {
+  batch_.reset();
+  WaveOut.reset();
+}
 
 // Every change of SelectedCount comes here, so Start follows it.
 void TfmMain::ShowSelectedCount() {

@@ -10,20 +10,25 @@
 
 #include "audio/au_file_in.h"
 #include "audio/wave_out.h"
-#include "batch/process_log.h"
-#include "batch/row_result.h"
+#include "batch/batch_run.h"
 #include "joblist/job_grid.h"
 #include "joblist/result_texts.h"
 #include "platform/controls.h"
 #include "platform/desktop.h"
-#include "platform/folder_lock.h"
 #include "platform/program_places.h"
 #include "platform/shared_library.h"
+#include "settings/settings_dialog.h"
 
 namespace kelvo {
 
-class TfmSettings;
 class TfmShutDown;
+
+// Window size, grid height and columns, side panel, "Low priority" and the
+// folder added last, from Settings.ini and back. Called last in the main
+// window's creation, and at its destruction; saving throws
+// EIniFileException at the first key that cannot be written.
+void LoadMainSettings(class TfmMain& window);
+void SaveMainSettings(class TfmMain& window);
 
 // What the program start hands to the main window.
 struct StartInfo {
@@ -36,7 +41,7 @@ struct StartInfo {
   ProgramPlaces places{};
 };
 
-class TfmMain {
+class TfmMain : public SettingsDialogOwner {
  public:
   static constexpr const char* kCaption = "Kelvo Tester v " KELVO_VERSION " [build 28.09.08]";
   static constexpr int kMinWidth = 550;
@@ -53,7 +58,7 @@ class TfmMain {
   TfmMain(Desktop& desktop, StartInfo start);
   TfmMain(const TfmMain&) = delete;
   TfmMain& operator=(const TfmMain&) = delete;
-  virtual ~TfmMain();
+  ~TfmMain() override;
 
   // Controls, top to bottom.
   Panel window;  // the window's outer size
@@ -76,7 +81,8 @@ class TfmMain {
   CaptionControl mCopyPath;    // "Copy path"
 
   // The unpacking engine: the three decoders and the WAV writer that pulls
-  // from one of them. The writer is declared last so that it goes first.
+  // from one of them, which the window lends to each batch. The writer is
+  // declared last so that it goes first.
   std::unique_ptr<TAuFileIn> MACIn, FLACIn, WVin;
   std::unique_ptr<TWaveOut> WaveOut;
 
@@ -87,14 +93,9 @@ class TfmMain {
   // Module state.
   bool BatchRunning = false;
   bool StopPressed = false;
-  bool StageDone = false;
-  bool ConsoleStarted = false;
   int CurrentRow = 1;
   int SelectedCount = 0;
   bool SyncColumns = true;
-  std::unique_ptr<TLogFile> ProcessLog;
-  std::vector<std::string> ReportList;
-  std::string CurrentCue;
   std::string ProgramFolder;
   std::string VerifierPath;
   // The folders of Settings.ini and the process log, and the default folder
@@ -104,24 +105,9 @@ class TfmMain {
   std::string logFolder;
   std::string userFolder;
   std::string LastDir;
-  // Set by the unpacking step for the current row.
-  std::string AlbumFolder;
-  std::string ImageName;
-  std::string ImageExt;
-  std::string TempCuePath;
-  std::string WavPath;
-  // The report file last written (for the log's error lines).
-  std::string ReportFileName;
-  // The images of the current row when its sheet names several (one file
-  // per track); empty for a sheet with one image. wavPath is the WAV file
-  // the verifier reads: the image itself, or its temporary WAV file.
-  struct RowImage {
-    std::string name, path, ext, wavPath;
-  };
-  std::vector<RowImage> rowImages;
 
   // Told when a row has finished (done, failed or cancelled) and as its
-  // unpacking moves on, for front ends that follow a batch.
+  // unpacking moves on, for whoever follows a batch.
   std::function<void(const RowResult&)> onRowFinished;
   std::function<void(int row, int percent)> onUnpackProgress;
   // The folder dialog's start folder.
@@ -147,23 +133,22 @@ class TfmMain {
   void chbIdleClick();
   static std::string InfoText();
 
-  // Batch run and its stages.
+  // What the settings dialog reads and changes.
+  std::string SettingsFileFolder() const override { return settingsFolder; }
+  std::string DefaultReportFolder() const override { return userFolder; }
+  std::string ProgramFileFolder() const override { return ProgramFolder; }
+  void SynchronizeColumns(bool on) override;
+
+  // Batch run: Start runs the ticked rows through a BatchRun, which the
+  // window follows; Stop stops it.
   void btCheckClick();
   void btStopClick();
-  void Unpacker();
-  void WaveOutProgress();
-  void WaveOutDone();
-  void WaveOutThreadException();
-  void KelvoTest();
-  void DeleteTempFiles(const std::string& tag);
-  // Values of the settings dialog that the batch reads.
-  bool SoundEnabled() const;
-  int ReportMode() const;
-  std::string ReportFolder() const;
+  // The batch's settings: the settings dialog's, the priority of "Low
+  // priority", the verifier and the log folder.
+  BatchSettings CurrentBatchSettings() const;
 
   // Job grid.
   bool CheckRowImage(int row, const std::string& cuePath);
-  std::string ImagesProblem(const std::string& cuePath) const;
   void ShowImageProblem(int row, const std::string& cuePath, const std::string& problem);
   void SGSelectCell(int col, int row);
   void SGCheckBoxClick(int col, int row, bool checked);
@@ -212,8 +197,7 @@ class TfmMain {
   // "Selected: n" and "Done: n" in the grid's status bar.
   void ShowSelectedCount();
   void ShowDoneCount(int done);
-  // A row's end kept in the grid (details and "Result" cell) and counted
-  // for the batch's summary.
+  // A row's end kept in the grid (details and "Result" cell).
   void KeepRowEnd(const RowResult& result);
   // Start and Stop enabled only when they would do something: Start with
   // ticked rows and no batch, Stop during a batch or a folder search.
@@ -226,49 +210,21 @@ class TfmMain {
   void AddCommandLineItem(const std::string& item);
   void CheckStartupFiles();
   // The batch run's pieces.
+  class BatchFollower;
+  class WindowPipeline;
+  // The rows the batch takes; rows whose image check failed are unticked.
+  std::vector<BatchJob> TakeCheckedRows();
   void ClearStageColumns();
-  bool RunRows(int total);
-  bool WaitForRow();
   void ShowProgress(int total, int done);
-  void CancelBatch(bool rowStarted);
   void CompleteBatch();
-  void SetCell(int col, const std::string& text, CellColor color);
-  void Log(std::string_view closing, std::string_view message) const;
-  void LogLine(std::string_view text) const;
-  void SaveReport();
-  // Stops the unpacking run: signal only, or waiting until it has ended.
-  void StopPipeline(bool asynchronous);
-  void EndRowAsFailed(int col, std::string_view logLine, const std::string& path, std::string reason);
-  // The current row's result, handed to onRowFinished.
-  void FinishRow(int row, bool stopped);
-  RowResult ResultOf(int row, bool stopped) const;
-  void ResetRowResult();
+  void CancelBatch();
   // The batch's summary in the status line, and on the desktop when the
   // window is not the active one.
-  void AnnounceBatchEnd();
+  void AnnounceBatchEnd(const BatchCounts& counts);
   // The progress bar and title with the current row's unpacked fraction.
   void ShowRowFraction(int percent);
-  // The album folder's lock and the temporary names, taken before anything
-  // is written there; false when the row ended because one is not free.
-  bool LockAlbumFolder();
-  bool ClaimTempName(const std::string& path);
-  std::string TempNameConflict(const std::string& path);
-  // The end of a row's work in its folder: its files removed, the lock given back.
-  void ReleaseAlbumFolder(const std::string& tag);
-  void StartUnpacking(const std::string& imagePath, const std::string& wavPath);
-  // A sheet with several images: checks them all, then unpacks the packed
-  // ones one after the other.
-  void UnpackImages(const std::vector<std::string>& names);
-  bool CollectRowImages(const std::vector<std::string>& names);
-  // Starts the next packed image of the row; false when none is left.
-  bool UnpackNextImage();
-  // The unpacking percentage over all of the row's packed images.
-  int RowUnpackPercent(int percent) const;
-  // The verifier reads the temporary sheet (it names unpacked images).
-  bool VerifiesTempSheet() const;
-  // A hybrid WavPack image unpacked without its correction file can never
-  // match: the report and the process log say so.
-  void NoteLossyImage(const std::string& imagePath);
+  // The row's image check failed (its "Image name" cell is yellow).
+  bool RowImageFailed(int row) const;
   TAuFileIn* DecoderFor(const std::string& ext) const;
 
   Desktop& desktop_;
@@ -278,23 +234,12 @@ class TfmMain {
   int addingDepth_ = 0;     // adding commands under way
   int addedCount_ = 0;
   int alreadyThereCount_ = 0;
-  bool starting_ = false;      // a batch is being started
-  bool consoleRan_ = false;    // the current row's verification ran the verifier
-  bool unpackFailed_ = false;  // the current conversion reported an error
-  FolderLock albumLock_;       // the current row's album folder
-  size_t unpacking_ = 0;       // the image of rowImages being unpacked
-  // How the current row is going: why it failed ("" when it did not), the
-  // verifier's exit status (-1: did not run or not to its end) and
-  // findings, the report written.
-  std::string rowFailure_;
-  int verifierExitCode_ = -1;
-  VerifierFindings findings_;
-  std::string reportWritten_;
-  std::vector<std::string> rowNotes_;  // lines the row's report ends with
-  std::vector<std::string> rowLog_;    // the current row's process-log lines
-  RowEndCounts batchEnds_{};           // rows of the batch by how they ended
-  int batchTotal_ = 0;                 // rows the batch takes
-  int batchDone_ = 0;                  // rows it has finished
+  bool starting_ = false;  // a batch is being started
+  std::unique_ptr<WindowPipeline> pipeline_;
+  std::unique_ptr<BatchFollower> follower_;
+  std::unique_ptr<BatchRun> batch_;
+  int batchTotal_ = 0;  // rows the batch takes
+  int batchDone_ = 0;   // rows it has finished
   std::string savedTitle_;
 };
 

@@ -11,12 +11,10 @@ namespace {
 
 constexpr size_t kBriefLength = 48;
 
-bool Accurate(const TrackFinding& track) { return track.status == "accurate"; }
+bool Accurate(const TrackVerdict& track) { return track.status == TrackStatus::kAccurate; }
 
 // Tracks the database could judge: silent, data and unknown tracks are left out.
-bool Judged(const TrackFinding& track) {
-  return Accurate(track) || track.status == "not-accurate" || track.status == "no-entry";
-}
+bool Judged(const TrackVerdict& track) { return track.Judged(); }
 
 // The first clause of a text's first line, cut at a word boundary to a few
 // words.
@@ -31,10 +29,10 @@ std::string Brief(const std::string& text) {
 
 std::string SignedNumber(int32_t value) { return (value > 0 ? "+" : "") + std::to_string(value); }
 
-std::string AccurateText(const VerifierFindings& findings) {
+std::string AccurateText(const Verdict& verdict) {
   uint32_t confidence = std::numeric_limits<uint32_t>::max();
   int32_t offset = 0;
-  for (const TrackFinding& track : findings.tracks) {
+  for (const TrackVerdict& track : verdict.tracks) {
     if (!Accurate(track)) continue;
     confidence = std::min(confidence, track.confidence);
     if (offset == 0) offset = track.offset;
@@ -45,17 +43,17 @@ std::string AccurateText(const VerifierFindings& findings) {
   return text + " (" + std::to_string(confidence) + ")";
 }
 
-std::string NotAccurateText(const VerifierFindings& findings) {
-  auto judged = std::count_if(findings.tracks.begin(), findings.tracks.end(), Judged);
-  auto accurate = std::count_if(findings.tracks.begin(), findings.tracks.end(), Accurate);
+std::string NotAccurateText(const Verdict& verdict) {
+  auto judged = std::count_if(verdict.tracks.begin(), verdict.tracks.end(), Judged);
+  auto accurate = std::count_if(verdict.tracks.begin(), verdict.tracks.end(), Accurate);
   if (judged == 0) return "NOT accurate";
   return std::to_string(judged - accurate) + " of " + std::to_string(judged) + " NOT accurate";
 }
 
 // The verifier's own reason, without its "Not checked: " lead.
-std::string NotCheckedReason(const VerifierFindings& findings) {
-  if (findings.lookup == "offline") return "offline";
-  std::string reason = findings.verdict.empty() ? findings.error : findings.verdict;
+std::string NotCheckedReason(const Verdict& verdict) {
+  if (verdict.lookup == Lookup::kOffline) return "offline";
+  std::string reason = verdict.text.empty() ? verdict.error : verdict.text;
   constexpr std::string_view kLead = "Not checked: ";
   if (reason.starts_with(kLead)) reason.erase(0, kLead.size());
   if (!reason.empty()) reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
@@ -67,13 +65,13 @@ std::string NotCheckedReason(const VerifierFindings& findings) {
 std::string ResultText(const RowResult& result) {
   switch (result.end) {
     case RowEnd::kAccurate:
-      return AccurateText(result.findings);
+      return AccurateText(result.verdict);
     case RowEnd::kNotAccurate:
-      return NotAccurateText(result.findings);
+      return NotAccurateText(result.verdict);
     case RowEnd::kNotInDatabase:
       return "Not in database";
     case RowEnd::kNotChecked:
-      return "Not checked: " + NotCheckedReason(result.findings);
+      return "Not checked: " + NotCheckedReason(result.verdict);
     case RowEnd::kError:
       return result.reason.empty() ? "Error" : "Error: " + Brief(result.reason);
     case RowEnd::kStopped:
@@ -82,12 +80,12 @@ std::string ResultText(const RowResult& result) {
   return "Error";
 }
 
-std::string BatchSummary(const RowEndCounts& counts) {
+std::string BatchSummary(const BatchCounts& counts) {
   static constexpr const char* kWords[] = {"accurate",    "NOT accurate", "not in database",
                                            "not checked", "error",        "stopped"};
   std::string summary;
-  for (size_t end = 0; end < counts.size(); ++end) {
-    int count = counts[end];
+  for (size_t end = 0; end < kRowEndCount; ++end) {
+    int count = counts.ends[end];
     if (count == 0) continue;
     if (!summary.empty()) summary += " \u00b7 ";
     summary += std::to_string(count) + " " + kWords[end];

@@ -2,7 +2,6 @@
 // the end of a batch (status line, desktop notification).
 #pragma once
 
-#include <array>
 #include <string>
 
 #include "batch/row_result.h"
@@ -15,11 +14,8 @@ namespace kelvo {
 // whole disc can claim.
 std::string ResultText(const RowResult& result);
 
-// How many rows of a batch ended each way, indexed by RowEnd.
-using RowEndCounts = std::array<int, 6>;
-
 // "12 accurate · 1 NOT accurate · 3 not in database · 1 error": only the
 // kinds that occurred, "" when no row ended.
-std::string BatchSummary(const RowEndCounts& counts);
+std::string BatchSummary(const BatchCounts& counts);
 
 }  // namespace kelvo

@@ -7,7 +7,7 @@ namespace kelvo {
 
 namespace {
 
-bool IsJobRow(const JobGrid& grid, int row) { return row >= 1 && row <= grid.RowCount() - 2; }
+bool IsJobRow(const JobGrid& grid, int row) { return row >= 1 && row <= grid.JobRowCount(); }
 
 // The report the row's last run wrote, or "".
 std::string ReportOf(const JobGrid& grid, int row) {

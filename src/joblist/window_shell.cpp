@@ -2,19 +2,12 @@
 // and the small commands.
 #include <string_view>
 
-#include "audio/decoders/library_names.h"
+#include "batch/program_files.h"
 #include "joblist/keys.h"
 #include "joblist/main_window.h"
 #include "platform/paths.h"
-#include "settings/settings_file.h"
 
 namespace kelvo {
-
-namespace {
-
-constexpr const char* kTerminated = "Application will be terminated";
-
-}  // namespace
 
 void TfmMain::FormCreate() {
   ProgramFolder = start_.programFolder;
@@ -23,7 +16,6 @@ void TfmMain::FormCreate() {
   logFolder = orProgramFolder(start_.places.logFolder);
   userFolder = orProgramFolder(start_.places.userFolder);
   CheckStartupFiles();
-  ReportList.clear();
   CurrentRow = 1;
   SelectedCount = 0;
   ShowDoneCount(0);
@@ -33,22 +25,10 @@ void TfmMain::FormCreate() {
 
 // Every missing file gets its message, in order; any of them ends the program.
 void TfmMain::CheckStartupFiles() {
-  auto check = [this](const auto& names) {
-    for (auto name : names) {
-      if (!start_.locateLibrary(ProgramFolder, std::string(name)).empty()) return;
-    }
-    std::string name(names[0]);
-    desktop_.ShowMessage(name + " not found\r\n" + JoinPath(ProgramFolder, name) + "\r\n" + kTerminated);
-    desktop_.Terminate();
-  };
-  check(kFlacLibraryNames);
-  check(kWavpackLibraryNames);
-  check(kMacLibraryNames);
-  VerifierPath = JoinPath(ProgramFolder, "arcue");
-  if (!FileExists(VerifierPath)) {
-    desktop_.ShowMessage("File not found\r\n" + VerifierPath + "\r\n" + kTerminated);
-    desktop_.Terminate();
-  }
+  VerifierPath = VerifierPathIn(ProgramFolder);
+  std::vector<std::string> missing = MissingProgramFiles(ProgramFolder, start_.locateLibrary);
+  for (const std::string& message : missing) desktop_.ShowMessage(message);
+  if (!missing.empty()) desktop_.Terminate();
 }
 
 // Only the first activation adds what the command line names: the window is
@@ -82,10 +62,7 @@ bool TfmMain::FormCloseQuery() const { return !BatchRunning; }
 
 // A settings key that cannot be written raises EIniFileException, which the
 // program's exit shows and goes on.
-void TfmMain::FormDestroy() {
-  ReportList.clear();
-  SaveMainSettings(*this);
-}
+void TfmMain::FormDestroy() { SaveMainSettings(*this); }
 
 void TfmMain::btCloseClick() {
   if (BatchRunning) return;
@@ -119,8 +96,16 @@ void TfmMain::btShowPanelClick() {
   FormResize();
 }
 
+// Turning it off leaves the columns as they are; turning it on makes
+// column 1 fill the grid at once.
+void TfmMain::SynchronizeColumns(bool on) {
+  SyncColumns = on;
+  if (SyncColumns) FormResize();
+}
+
 void TfmMain::chbIdleClick() {
   WaveOut->SetWorkerPriority(chbIdle.Checked() ? TThreadPriority::tpIdle : TThreadPriority::tpNormal);
+  if (batch_) batch_->SetIdle(chbIdle.Checked());
 }
 
 }  // namespace kelvo

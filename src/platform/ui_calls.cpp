@@ -12,13 +12,26 @@ namespace kelvo {
 
 namespace {
 
+// A blocking call points at its caller's function; a posted one owns its
+// function and is deleted once it has run.
 struct PendingCall {
   const std::function<void()>* fn;
   bool done = false;
+  std::function<void()> owned;
 };
 
 class UiCallQueue {
  public:
+  UiCallQueue() = default;
+  UiCallQueue(const UiCallQueue&) = delete;
+  UiCallQueue& operator=(const UiCallQueue&) = delete;
+  // Posted calls that never ran go with the queue.
+  ~UiCallQueue() {
+    for (PendingCall* call : queue_) {
+      if (call->owned) delete call;
+    }
+  }
+
   void MarkUiThread() {
     std::lock_guard lock(mutex_);
     uiThread_ = std::this_thread::get_id();
@@ -31,7 +44,7 @@ class UiCallQueue {
 
   void Call(const std::function<void()>& fn) {
     if (IsUiThread()) return RunReportingExceptions(fn);
-    PendingCall call{&fn};
+    PendingCall call{&fn, false, {}};
     std::function<void()> wake;
     {
       std::lock_guard lock(mutex_);
@@ -42,6 +55,20 @@ class UiCallQueue {
     if (wake) wake();
     std::unique_lock lock(mutex_);
     callDone_.wait(lock, [&] { return call.done; });
+  }
+
+  void Post(std::function<void()> fn) {
+    if (!fn) return;
+    auto* call = new PendingCall{nullptr, false, std::move(fn)};
+    call->fn = &call->owned;
+    std::function<void()> wake;
+    {
+      std::lock_guard lock(mutex_);
+      queue_.push_back(call);
+      wake = wakeHook_;
+    }
+    queueChanged_.notify_all();
+    if (wake) wake();
   }
 
   bool RunPending() {
@@ -57,6 +84,10 @@ class UiCallQueue {
       }
       RunReportingExceptions(*call->fn);
       ran = true;
+      if (call->owned) {
+        delete call;
+        continue;
+      }
       {
         std::lock_guard lock(mutex_);
         call->done = true;
@@ -129,6 +160,7 @@ UiCallQueue& Queue() {
 void MarkUiThread() { Queue().MarkUiThread(); }
 bool IsUiThread() { return Queue().IsUiThread(); }
 void CallOnUiThread(const std::function<void()>& fn) { Queue().Call(fn); }
+void PostToUiThread(std::function<void()> fn) { Queue().Post(std::move(fn)); }
 bool RunPendingUiCalls() { return Queue().RunPending(); }
 bool WaitForUiCall(std::chrono::milliseconds timeout) { return Queue().Wait(timeout); }
 void RunUiCallsUntil(const std::function<bool()>& done) { Queue().RunUntil(done); }

@@ -19,6 +19,11 @@ bool IsUiThread();
 // throws is reported through ReportUnhandledException and not passed back.
 void CallOnUiThread(const std::function<void()>& fn);
 
+// Queues fn for the user-interface thread and returns at once; it runs
+// there, in queuing order with the blocking calls, the next time that thread
+// processes messages. Any thread.
+void PostToUiThread(std::function<void()> fn);
+
 // On the user-interface thread: runs every queued call, in queuing order.
 // Returns whether any call ran.
 bool RunPendingUiCalls();

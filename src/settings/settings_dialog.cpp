@@ -2,13 +2,12 @@
 
 #include <stdexcept>
 
-#include "joblist/main_window.h"
 #include "settings/desktop_entry.h"
 #include "settings/settings_file.h"
 
 namespace kelvo {
 
-TfmSettings::TfmSettings(Desktop& desktop, TfmMain& main, std::string applicationsFolder)
+TfmSettings::TfmSettings(Desktop& desktop, SettingsDialogOwner& main, std::string applicationsFolder)
     : fmMain(main), desktop_(desktop), applicationsFolder_(std::move(applicationsFolder)) {
   window.SetVisible(false);
   window.SetWidth(kClientWidth);
@@ -27,18 +26,43 @@ TfmSettings::TfmSettings(Desktop& desktop, TfmMain& main, std::string applicatio
   btClose.SetHint("Close window");
 }
 
-void TfmSettings::FormCreate() { LoadDialogSettings(*this); }
+// The box's click handler runs when the stored value changes it, which
+// hands the value on to the main window.
+void TfmSettings::FormCreate() {
+  IniFile ini(SettingsPath(fmMain.SettingsFileFolder()));
+  BatchSettings defaults;
+  defaults.reportFolder = fmMain.DefaultReportFolder();
+  Show(ReadBatchSettings(ini, defaults));
+  chbSynhronize.SetChecked(ini.ReadBool(kMainFormSection, "GridSynhronize", true));
+}
 
-void TfmSettings::FormDestroy() { SaveDialogSettings(*this); }
+// Throws EIniFileException at the first key that cannot be written.
+void TfmSettings::FormDestroy() {
+  IniFile ini(SettingsPath(fmMain.SettingsFileFolder()));
+  BatchSettings settings;
+  ApplyTo(settings);
+  WriteBatchSettings(ini, settings);
+  ini.WriteBool(kMainFormSection, "GridSynhronize", chbSynhronize.Checked());
+  ini.UpdateFile();
+}
+
+void TfmSettings::ApplyTo(BatchSettings& settings) const {
+  settings.sound = chbSound.Checked();
+  settings.reportMode = rgPlaceLog.ItemIndex();
+  settings.reportFolder = LogDirName.Text();
+}
+
+void TfmSettings::Show(const BatchSettings& settings) {
+  chbSound.SetChecked(settings.sound);
+  rgPlaceLog.SetItemIndex(settings.reportMode);
+  LogDirName.SetText(settings.reportFolder);
+}
 
 void TfmSettings::btCloseClick() { window.SetVisible(false); }
 
 // Unchecking leaves the columns as they are; checking makes column 1 fill
 // the grid at once.
-void TfmSettings::chbSynhronizeClick() {
-  fmMain.SyncColumns = chbSynhronize.Checked();
-  if (fmMain.SyncColumns) fmMain.FormResize();
-}
+void TfmSettings::chbSynhronizeClick() { fmMain.SynchronizeColumns(chbSynhronize.Checked()); }
 
 void TfmSettings::LogDirNameButtonClick() {
   if (auto folder = desktop_.BrowseForFolder(LogDirName.Text())) LogDirName.SetText(*folder);
@@ -46,7 +70,7 @@ void TfmSettings::LogDirNameButtonClick() {
 
 void TfmSettings::btAddRegClick() {
   try {
-    AddDesktopEntry(applicationsFolder_, fmMain.ProgramFolder);
+    AddDesktopEntry(applicationsFolder_, fmMain.ProgramFileFolder());
   } catch (const std::runtime_error& error) {
     desktop_.ShowError(error.what());
     return;

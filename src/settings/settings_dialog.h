@@ -5,12 +5,24 @@
 
 #include <string>
 
+#include "batch/batch_settings.h"
 #include "platform/controls.h"
 #include "platform/desktop.h"
 
 namespace kelvo {
 
-class TfmMain;
+// What the settings dialog needs of the main window.
+class SettingsDialogOwner {
+ public:
+  virtual ~SettingsDialogOwner() = default;
+  // The folder of Settings.ini, the one report file's folder when none is
+  // set, and the program's folder (for the file-manager entry).
+  virtual std::string SettingsFileFolder() const = 0;
+  virtual std::string DefaultReportFolder() const = 0;
+  virtual std::string ProgramFileFolder() const = 0;
+  // "Synchronize columns width" changed.
+  virtual void SynchronizeColumns(bool on) = 0;
+};
 
 class TfmSettings {
  public:
@@ -19,7 +31,7 @@ class TfmSettings {
   static constexpr int kClientHeight = 190;
 
   // applicationsFolder: where the file-manager entry is written.
-  TfmSettings(Desktop& desktop, TfmMain& main, std::string applicationsFolder);
+  TfmSettings(Desktop& desktop, SettingsDialogOwner& main, std::string applicationsFolder);
   TfmSettings(const TfmSettings&) = delete;
   TfmSettings& operator=(const TfmSettings&) = delete;
 
@@ -32,8 +44,9 @@ class TfmSettings {
   Button btAddReg, btDelReg, btClose;
 
   // The main window, whose column layout the dialog steers.
-  TfmMain& fmMain;
+  SettingsDialogOwner& fmMain;
 
+  // Loads the controls from Settings.ini, and saves them there.
   void FormCreate();
   void FormDestroy();
   void btCloseClick();
@@ -42,6 +55,11 @@ class TfmSettings {
   void LogDirNameButtonClick();
   void btAddRegClick();
   void btDelRegClick();
+
+  // The dialog's part of the batch's settings: the tones and where the
+  // reports go.
+  void ApplyTo(BatchSettings& settings) const;
+  void Show(const BatchSettings& settings);
 
   const std::string& ApplicationsFolder() const { return applicationsFolder_; }
 

@@ -2,81 +2,29 @@
 
 #include <algorithm>
 
-#include "joblist/main_window.h"
 #include "platform/paths.h"
-#include "settings/ini_file.h"
-#include "settings/settings_dialog.h"
 
 namespace kelvo {
 
-namespace {
-
-constexpr const char* kMainForm = "MainForm";
-constexpr const char* kProcess = "ProcessSettings";
-
-// The grid area's height when none is stored: what the tool bar, the grid's
-// status bar and the log panel leave of the window.
-int DefaultGridHeight(const TfmMain& w) {
-  return w.window.Height() - TfmMain::kToolBarHeight - TfmMain::kGridStatusHeight - w.LogPanelHeight();
-}
-
-// Column 1's width when none is stored: what the other columns leave of the
-// grid.
-int DefaultCueColumnWidth(const TfmMain& w) {
-  return w.SG.ClientWidth() - kFixedColWidth - w.SG.ColWidth(kColImage) - w.SG.ColWidth(kColUnpack) -
-         w.SG.ColWidth(kColTest) - w.SG.ColWidth(kColResult);
-}
-
-}  // namespace
-
 std::string SettingsPath(const std::string& folder) { return JoinPath(folder, kSettingsFileName); }
 
-void LoadMainSettings(TfmMain& w) {
-  IniFile ini(SettingsPath(w.settingsFolder));
-  w.window.SetHeight(std::max(ini.ReadInteger(kMainForm, "Height", TfmMain::kMinHeight), TfmMain::kMinHeight));
-  w.window.SetWidth(std::max(ini.ReadInteger(kMainForm, "Width", 0), TfmMain::kMinWidth));
-  w.Panel2.SetHeight(std::max(ini.ReadInteger(kMainForm, "GridHeight", DefaultGridHeight(w)), TfmMain::kMinGridHeight));
-  w.SyncColumns = ini.ReadBool(kMainForm, "GridSynhronize", true);
-  w.pnlRight.SetVisible(ini.ReadBool(kMainForm, "PanelVisible", false));
-  if (w.SyncColumns) {
-    w.SG.SetColWidth(kColCue, std::max(ini.ReadInteger(kMainForm, "CUEPathColWidht", DefaultCueColumnWidth(w)), 0));
-  }
-  // Runs the box's click handler when the stored value checks it.
-  w.chbIdle.SetChecked(ini.ReadBool(kProcess, "IdleMode", false));
-  w.LastDir = ini.ReadString(kProcess, "LastDir", "");
-  if (FolderExists(w.LastDir)) w.sdStartFolder = w.LastDir;
+BatchSettings ReadBatchSettings(const IniFile& ini, BatchSettings defaults) {
+  BatchSettings settings = std::move(defaults);
+  settings.sound = ini.ReadBool(kProcessSection, "EnableSound", settings.sound);
+  settings.reportMode = std::clamp(ini.ReadInteger(kProcessSection, "LogMode", settings.reportMode), -1, 1);
+  settings.reportFolder = ini.ReadString(kProcessSection, "DirForLog", settings.reportFolder);
+  settings.idle = ini.ReadBool(kProcessSection, "IdleMode", settings.idle);
+  return settings;
 }
 
-// IdleMode is never written: the file keeps whatever it holds.
-void SaveMainSettings(TfmMain& w) {
-  IniFile ini(SettingsPath(w.settingsFolder));
-  ini.WriteInteger(kMainForm, "Height", w.window.Height());
-  ini.WriteInteger(kMainForm, "Width", w.window.Width());
-  ini.WriteInteger(kMainForm, "GridHeight", w.Panel2.Height());
-  ini.WriteBool(kMainForm, "PanelVisible", w.pnlRight.Visible());
-  if (w.SyncColumns) ini.WriteInteger(kMainForm, "CUEPathColWidht", w.SG.ColWidth(kColCue));
-  ini.WriteString(kProcess, "LastDir", w.LastDir);
-  ini.UpdateFile();
+BatchSettings ReadBatchSettings(const std::string& settingsPath, BatchSettings defaults) {
+  return ReadBatchSettings(IniFile(settingsPath), std::move(defaults));
 }
 
-void LoadDialogSettings(TfmSettings& d) {
-  IniFile ini(SettingsPath(d.fmMain.settingsFolder));
-  d.chbSound.SetChecked(ini.ReadBool(kProcess, "EnableSound", true));
-  // Two items: a larger value selects the second, anything below -1 none.
-  d.rgPlaceLog.SetItemIndex(std::clamp(ini.ReadInteger(kProcess, "LogMode", 0), -1, 1));
-  d.LogDirName.SetText(ini.ReadString(kProcess, "DirForLog", d.fmMain.userFolder));
-  // Runs the box's click handler when the stored value changes it, which
-  // hands the value on to the main window's SyncColumns.
-  d.chbSynhronize.SetChecked(ini.ReadBool(kMainForm, "GridSynhronize", true));
-}
-
-void SaveDialogSettings(TfmSettings& d) {
-  IniFile ini(SettingsPath(d.fmMain.settingsFolder));
-  ini.WriteBool(kProcess, "EnableSound", d.chbSound.Checked());
-  ini.WriteInteger(kProcess, "LogMode", d.rgPlaceLog.ItemIndex());
-  ini.WriteString(kProcess, "DirForLog", d.LogDirName.Text());
-  ini.WriteBool(kMainForm, "GridSynhronize", d.chbSynhronize.Checked());
-  ini.UpdateFile();
+void WriteBatchSettings(IniFile& ini, const BatchSettings& settings) {
+  ini.WriteBool(kProcessSection, "EnableSound", settings.sound);
+  ini.WriteInteger(kProcessSection, "LogMode", settings.reportMode);
+  ini.WriteString(kProcessSection, "DirForLog", settings.reportFolder);
 }
 
 }  // namespace kelvo

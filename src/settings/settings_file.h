@@ -1,30 +1,32 @@
-// The program's settings file: where it is, and the routines that load the
-// windows' controls from it at start-up and save them at exit.
+// The program's settings file: where it is, and the batch's settings in it,
+// which both front ends read and the settings dialog edits.
 #pragma once
 
 #include <string>
 
+#include "batch/batch_settings.h"
+#include "settings/ini_file.h"
+
 namespace kelvo {
 
-class TfmMain;
-class TfmSettings;
-
 inline constexpr const char* kSettingsFileName = "Settings.ini";
+// Its sections.
+inline constexpr const char* kMainFormSection = "MainForm";
+inline constexpr const char* kProcessSection = "ProcessSettings";
 
-// The settings file in its folder (TfmMain::settingsFolder: the program's
-// folder, or the user's configuration folder for an installed program).
+// The settings file in its folder (the program's folder, or the user's
+// configuration folder for an installed program).
 std::string SettingsPath(const std::string& folder);
 
-// Window size, grid height and columns, side panel, "Low priority" and the
-// folder added last. Called last in the main window's creation.
-void LoadMainSettings(TfmMain& window);
-// Throws EIniFileException at the first key that cannot be written.
-void SaveMainSettings(TfmMain& window);
+// EnableSound, LogMode (-1 to 1: a larger value selects the one file, a
+// smaller one none), DirForLog and IdleMode; a key the file lacks keeps
+// the value of defaults.
+BatchSettings ReadBatchSettings(const IniFile& ini, BatchSettings defaults);
+BatchSettings ReadBatchSettings(const std::string& settingsPath, BatchSettings defaults);
 
-// The settings dialog's options. Called when the dialog is created, after
-// the main window, whose program folder is then known.
-void LoadDialogSettings(TfmSettings& dialog);
-// Throws EIniFileException at the first key that cannot be written.
-void SaveDialogSettings(TfmSettings& dialog);
+// EnableSound, LogMode and DirForLog (IdleMode is the main window's and is
+// never written). Throws EIniFileException at the first key that cannot be
+// written; the caller updates the file.
+void WriteBatchSettings(IniFile& ini, const BatchSettings& settings);
 
 }  // namespace kelvo

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 
 #include "batch/batch_fixture.h"
@@ -193,18 +194,26 @@ TEST_F(BatchRun, MissingVerifierEndsTheBatch) {
                    "[T]MainProc -> Run console error"}));
 }
 
-TEST_F(BatchRun, StopDuringAWavRowTakesEffectAtTheNextRow) {
-  Verifier("sleep 0.3; echo title");
-  Add(Album("a", "a.wav"));
+// Stop reaches the verifier at once (a look-up of the database may take
+// its whole time-out): the row ends stopped, its earlier report kept, and
+// no other row runs.
+TEST_F(BatchRun, StopWhileTheVerifierRunsEndsItAndTheBatch) {
+  Verifier("echo title; sleep 30; echo late");
+  std::string a = Album("a", "a.wav");
+  std::string earlier = music_.Write("a/~a.txt", "the earlier report");
+  Add(a);
   Add(Album("b", "b.wav"));
   loop_.SetHook([&] {
-    if (Cell(kColTest, 1) == "Processing...") window_.btStopClick();  // while the verifier runs
+    if (Cell(kColTest, 1) == "Processing..." && !window_.StopPressed) window_.btStopClick();
   });
+  auto start = std::chrono::steady_clock::now();
   window_.btCheckClick();
-  EXPECT_EQ(Cell(kColTest, 1), "Done");
-  EXPECT_EQ(Cell(kColUnpack, 2), "Stop");
-  EXPECT_EQ(Color(kColUnpack, 2), CellColor::kYellow);
-  EXPECT_EQ(Cell(kColTest, 2), "");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20)) << "it waited for the verifier";
+  EXPECT_EQ(Cell(kColUnpack, 1), "Stop");
+  EXPECT_EQ(Cell(kColTest, 1), "Stop");
+  EXPECT_EQ(Color(kColTest, 1), CellColor::kYellow);
+  EXPECT_EQ(Cell(kColUnpack, 2), "");
+  EXPECT_EQ(test::ReadFile(earlier), "the earlier report");
   EXPECT_FALSE(window_.BatchRunning);
   EXPECT_EQ(window_.PB.Position(), 0);
   EXPECT_TRUE(desktop_.beeps.empty());

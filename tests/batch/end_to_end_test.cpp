@@ -208,6 +208,52 @@ TEST_F(EndToEnd, OneFilePerTrackAlbumsCheckAccurate) {
   for (const auto& [path, bytes] : kept_) EXPECT_EQ(test::ReadFile(path), bytes) << path;
 }
 
+// Album kinds one after the other in one batch: whatever the album before
+// it was (one file per track, one image, a row that fails), each row gets
+// its own verdict and leaves nothing behind.
+TEST_F(EndToEnd, AlbumKindsInAnyOrder) {
+  using Kinds = std::vector<ImageKind>;
+  const Kinds perTrack = {ImageKind::kFlac, ImageKind::kWav, ImageKind::kFlac};
+  struct Row {
+    Kinds tracks;  // one kind: a single image of that kind
+    bool imageMissing = false;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Row> rows;
+  } cases[] = {
+      {"per-track then single", {{perTrack}, {{ImageKind::kFlac}}}},
+      {"per-track then per-track", {{perTrack}, {{ImageKind::kApe, ImageKind::kWavPack}}}},
+      {"single then per-track", {{{ImageKind::kWavPack}}, {perTrack}}},
+      {"per-track then a WAV album", {{perTrack}, {{ImageKind::kWav}}}},
+      {"per-track, a missing image, single", {{perTrack}, {{ImageKind::kFlac}, true}, {{ImageKind::kApe}}}},
+  };
+  uint32_t seed = 20;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    window_.ResetGrid();
+    std::vector<RowEnd> expected;
+    for (const Row& row : c.rows) {
+      std::string folder = "Kinds" + std::to_string(++seed);
+      test::AlbumFiles files = row.tracks.size() == 1
+                                   ? test::MakeAlbum(music_, folder, row.tracks[0], 100 + 10 * seed, seed)
+                                   : test::MakeTrackAlbum(music_, folder, row.tracks, 100 + 10 * seed, seed);
+      test::LoopbackServer::Reply reply;
+      reply.body = files.entry.body;
+      server_.Set("/accuraterip/" + files.entry.path, reply);
+      Add(files.sheet);
+      if (row.imageMissing) ::unlink(files.image.c_str());
+      expected.push_back(row.imageMissing ? RowEnd::kError : RowEnd::kAccurate);
+    }
+    std::vector<RowEnd> ends;
+    window_.onRowFinished = [&](const RowResult& r) { ends.push_back(r.end); };
+    window_.btCheckClick();
+    EXPECT_EQ(ends, expected);
+    EXPECT_FALSE(window_.BatchRunning);
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+  }
+}
+
 // Without its correction file a hybrid WavPack image decodes lossy and can
 // never match: the report and the process log say why.
 TEST_F(EndToEnd, HybridWavPackWithoutItsCorrectionFileSaysSo) {
@@ -248,10 +294,10 @@ TEST_F(EndToEnd, EveryRowEndsWithItsTypedResult) {
   EXPECT_EQ(good.end, RowEnd::kAccurate);
   EXPECT_EQ(good.sheet, accurate.sheet);
   EXPECT_EQ(good.images, Lines{"Accurate.flac"});
-  EXPECT_EQ(good.findings.verdict, "All 2 tracks are accurate");
-  ASSERT_EQ(good.findings.tracks.size(), 2u);
-  for (const TrackFinding& track : good.findings.tracks) {
-    EXPECT_EQ(track.status, "accurate");
+  EXPECT_EQ(good.verdict.text, "All 2 tracks are accurate");
+  ASSERT_EQ(good.verdict.tracks.size(), 2u);
+  for (const TrackVerdict& track : good.verdict.tracks) {
+    EXPECT_EQ(track.status, TrackStatus::kAccurate);
     EXPECT_EQ(track.confidence, 7u);
     EXPECT_EQ(track.offset, 0);
   }
@@ -259,7 +305,7 @@ TEST_F(EndToEnd, EveryRowEndsWithItsTypedResult) {
   EXPECT_EQ(good.reason, "");
 
   EXPECT_EQ(results[1].end, RowEnd::kNotInDatabase);
-  EXPECT_EQ(results[1].findings.verdict, "The disc is not in the database");
+  EXPECT_EQ(results[1].verdict.text, "The disc is not in the database");
   EXPECT_EQ(results[2].end, RowEnd::kError);
   EXPECT_NE(results[2].reason.find("WAV"), std::string::npos) << results[2].reason;
   EXPECT_EQ(results[3].end, RowEnd::kError);

@@ -5,7 +5,6 @@
 
 #include <cctype>
 
-#include "platform/message_loop.h"
 #include "support/temp_dir.h"
 
 namespace kelvo {
@@ -73,18 +72,6 @@ TEST(GetImageName, UnreadableSheetRaisesCueReadError) {
   std::string cue = dir / "locked.cue";
   ASSERT_EQ(::symlink("/proc/self/mem", cue.c_str()), 0);
   EXPECT_THROW(GetImageName(cue), CueReadError);
-}
-
-TEST(GetImageName, ProcessesMessagesOncePerLineUntilTheSecondMatch) {
-  test::TempDir dir;
-  std::string cue = dir.Write("a.cue", "REM a\r\nFILE \"a\" WAVE\r\nFILE \"b\" WAVE\r\nREM never read\r\n");
-  HeadlessMessageLoop loop;
-  int calls = 0;
-  loop.SetHook([&] { ++calls; });
-  SetMessageLoop(&loop);
-  EXPECT_EQ(GetImageName(cue), "");
-  SetMessageLoop(nullptr);
-  EXPECT_EQ(calls, 3);
 }
 
 }  // namespace

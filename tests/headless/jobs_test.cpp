@@ -80,8 +80,7 @@ class KelvoBatchJobs : public test::KelvoBatchTest {
 
 // Five sheets: three folders of one, one folder of two. With two jobs two
 // albums run at once, the two sheets of one folder one after the other, and
-// the lines, the summary and the reports are those of one job; two workers
-// check the four folders.
+// the lines, the summary and the reports are those of one job.
 TEST_F(KelvoBatchJobs, FoldersRunAtOnceSheetsOfOneFolderInTurn) {
   Lines sheets = {SheetIn("A", "A", 500, 1), SheetIn("B", "B", 520, 2), SheetIn("C", "C", 540, 3),
                   SheetIn("Two", "x", 560, 4), SheetIn("Two", "y", 580, 5)};
@@ -106,13 +105,13 @@ TEST_F(KelvoBatchJobs, FoldersRunAtOnceSheetsOfOneFolderInTurn) {
   EXPECT_EQ(Sorted(Lines(two.lines.begin(), two.lines.end() - 1)), Sorted(expected));
   EXPECT_EQ(two.err, "");
   EXPECT_EQ(MostAtOnce(), std::make_pair(2, 1)) << test::ReadFile(events_);
-  // Each worker checks folder after folder: two of them for the four
-  // folders, so the decoder libraries are loaded twice, not four times.
-  EXPECT_EQ(Starters(), 3u) << "the batch of one job and two workers";
+  // The albums run at once inside the one process: each run starts its
+  // verifiers itself.
+  EXPECT_EQ(Starters(), 2u) << "one process for each run";
   for (const char* report : {"A/~A.txt", "Two/~x.txt", "Two/~y.txt"}) {
     EXPECT_NE(test::ReadFile(music_ / report).find("All 2 tracks are accurate"), std::string::npos) << report;
   }
-  // One process log for the batch, the workers' lines in it.
+  // One process log for the batch, every album's lines in it.
   std::string log = test::ReadFile(program_ / "KelvoTestGUILog.txt");
   EXPECT_EQ(log.find("Start operation"), log.rfind("Start operation")) << log;
   EXPECT_NE(log.find("File: " + sheets[4]), std::string::npos) << log;
@@ -136,7 +135,7 @@ TEST_F(KelvoBatchJobs, OneReportFileHoldsEveryAlbum) {
 
 // Ctrl+C from a terminal (the process group) or a signal to kelvo-batch
 // alone, with two rows unpacking: both stop, every temporary file goes,
-// the workers' folder too.
+// and nothing is left in the temporary folder.
 TEST_F(KelvoBatchJobs, StopWithTwoRowsRunning) {
   Lines sheets = {ServedAlbum("Long1", test::ImageKind::kFlac, 30000),
                   ServedAlbum("Long2", test::ImageKind::kFlac, 30000)};
@@ -171,9 +170,8 @@ TEST_F(KelvoBatchJobs, StopWithTwoRowsRunning) {
   }
 }
 
-// A stop reaches each worker's process group, its verifier included: a
-// SIGTERM to kelvo-batch alone ends the rows at once, though the database
-// never answers.
+// A stop reaches every running verifier: a SIGTERM to kelvo-batch alone
+// ends the rows at once, though the database never answers.
 TEST_F(KelvoBatchJobs, StopReachesTheWaitingVerifiers) {
   timeoutMs_ = 120000;
   test::LoopbackServer::Reply hang;

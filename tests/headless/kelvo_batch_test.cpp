@@ -71,6 +71,66 @@ TEST_F(KelvoBatch, EveryImageKindAndTwoBrokenAlbums) {
   EXPECT_TRUE(TemporaryFiles().empty());
 }
 
+// Album kinds one after the other, each in a folder of its own: whatever
+// the album before it was (one file per track, one image, a row that
+// fails), each row gets its own verdict and leaves nothing behind, with one
+// job and with two.
+TEST_F(KelvoBatch, AlbumKindsInAnyOrder) {
+  using test::ImageKind;
+  using Kinds = std::vector<ImageKind>;
+  const Kinds perTrack = {ImageKind::kFlac, ImageKind::kWav, ImageKind::kFlac};
+  struct Row {
+    Kinds tracks;  // one kind: a single image of that kind
+    bool imageMissing = false;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Row> rows;
+  } cases[] = {
+      {"per-track then single", {{perTrack}, {{ImageKind::kFlac}}}},
+      {"per-track then per-track", {{perTrack}, {{ImageKind::kApe, ImageKind::kWavPack}}}},
+      {"single then per-track", {{{ImageKind::kWavPack}}, {perTrack}}},
+      {"per-track then a WAV album", {{perTrack}, {{ImageKind::kWav}}}},
+      {"per-track, a missing image, single", {{perTrack}, {{ImageKind::kFlac}, true}, {{ImageKind::kApe}}}},
+  };
+  uint32_t seed = 20;
+  for (const Case& c : cases) {
+    std::vector<std::string> sheets;
+    Lines expected;
+    for (const Row& row : c.rows) {
+      std::string folder = std::string("Kinds") + std::to_string(++seed);
+      test::AlbumFiles files = row.tracks.size() == 1
+                                   ? test::MakeAlbum(music_, folder, row.tracks[0], 100 + 10 * seed, seed)
+                                   : test::MakeTrackAlbum(music_, folder, row.tracks, 100 + 10 * seed, seed);
+      test::LoopbackServer::Reply reply;
+      reply.body = files.entry.body;
+      server_.Set("/accuraterip/" + files.entry.path, reply);
+      sheets.push_back(files.sheet);
+      if (row.imageMissing) ::unlink(files.image.c_str());
+      expected.push_back(files.sheet + (row.imageMissing ? ": error" : ": accurate"));
+    }
+    std::sort(expected.begin(), expected.end());
+    for (const char* jobs : {"1", "2"}) {
+      SCOPED_TRACE(std::string(c.what) + ", --jobs " + jobs);
+      std::vector<std::string> args = {"--jobs", jobs, "--json", "--quiet"};
+      args.insert(args.end(), sheets.begin(), sheets.end());
+      test::BatchRun run = Run(args);
+      EXPECT_EQ(run.status, c.rows.size() == 3 ? 1 : 0) << run.err;
+      Lines ends;
+      for (const auto& line : run.lines) {
+        size_t sheet = line.find("\"sheet\":\"");
+        size_t result = line.find("\"result\":\"");
+        if (sheet == std::string::npos || result == std::string::npos) continue;
+        std::string name = line.substr(sheet + 9, line.find('"', sheet + 9) - sheet - 9);
+        ends.push_back(name + ": " + line.substr(result + 10, line.find('"', result + 10) - result - 10));
+      }
+      std::sort(ends.begin(), ends.end());
+      EXPECT_EQ(ends, expected) << run.out;
+      EXPECT_EQ(TemporaryFiles(), Lines{});
+    }
+  }
+}
+
 TEST_F(KelvoBatch, InterruptDuringUnpackingStopsCleanly) {
   std::string sheet = ServedAlbum("Long", test::ImageKind::kFlac, 30000);
   int pid = Start({sheet});

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "headless/kelvo_batch_fixture.h"
 #include "platform/folder_lock.h"
@@ -68,26 +69,43 @@ TEST_F(KelvoBatchSafety, HangUpStopsCleanly) {
   EXPECT_NE(run.out.find("\tStop\tStop\t"), std::string::npos) << run.out;
 }
 
-// The first signal waits for the verifier; a second one ends the program at
-// once, and its temporary files go with it.
-TEST_F(KelvoBatchSafety, SecondSignalWhileStoppingEndsAtOnce) {
+// Processes whose command line names the path: a verifier left running.
+std::vector<std::string> ProcessesNaming(const std::string& path) {
+  std::vector<std::string> found;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    std::ifstream in(entry.path() / "cmdline");
+    std::string line;
+    std::getline(in, line, '\0');
+    std::string args((std::istreambuf_iterator<char>(in)), {});
+    if ((line + args).find(path) != std::string::npos) found.push_back(entry.path().filename());
+  }
+  return found;
+}
+
+// A stop reaches the verifier that waits for a database that never
+// answers: one signal ends the program at once, and so do two in a row
+// (the second ends it without waiting for anything). No temporary file
+// and no verifier is left.
+TEST_F(KelvoBatchSafety, SignalsEndTheVerifierWaitingForTheDatabase) {
   timeoutMs_ = 120000;
   test::AlbumFiles album = test::MakeAlbum(music_, "Slow", test::ImageKind::kFlac, 400, 9);
   test::LoopbackServer::Reply hang;
   hang.hang = true;
   server_.Set("/accuraterip/" + album.entry.path, hang);
-  auto start = std::chrono::steady_clock::now();
-  int pid = Start({album.sheet});
-  ASSERT_TRUE(WaitFor([&] { return server_.Requests() > 0; })) << "the verifier never asked the database";
-  ::kill(pid, SIGTERM);
-  ::usleep(200000);
-  EXPECT_EQ(::waitpid(pid, nullptr, WNOHANG), 0) << "the first signal ended the program";
-  EXPECT_EQ(TemporaryFiles().size(), 2u);
-  ::kill(pid, SIGTERM);
-  test::BatchRun run = Finish(pid);
-  EXPECT_EQ(run.status, 130) << run.err;
-  EXPECT_TRUE(TemporaryFiles().empty());
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60)) << "it waited for the verifier";
+  for (int signals : {1, 2}) {
+    SCOPED_TRACE(signals);
+    int asked = server_.Requests();
+    auto start = std::chrono::steady_clock::now();
+    int pid = Start({album.sheet});
+    ASSERT_TRUE(WaitFor([&] { return server_.Requests() > asked; })) << "the verifier never asked the database";
+    EXPECT_EQ(TemporaryFiles().size(), 2u);
+    for (int i = 0; i < signals; ++i) ::kill(pid, SIGTERM);
+    test::BatchRun run = Finish(pid);
+    EXPECT_EQ(run.status, 130) << run.err;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60)) << "it waited for the verifier";
+    EXPECT_TRUE(WaitFor([&] { return TemporaryFiles().empty() && ProcessesNaming(music_ / "Slow").empty(); }))
+        << "left behind";
+  }
 }
 
 // Started with SIGCHLD ignored (as some service managers and shells do), the

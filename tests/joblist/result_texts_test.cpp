@@ -3,39 +3,41 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace kelvo {
 namespace {
 
-TrackFinding Track(const char* status, uint32_t confidence = 0, int32_t offset = 0) {
-  TrackFinding track;
-  track.status = status;
+TrackVerdict Track(const char* status, uint32_t confidence = 0, int32_t offset = 0) {
+  TrackVerdict track;
+  track.status = TrackStatusNamed(status);
   track.confidence = confidence;
   track.offset = offset;
   return track;
 }
 
-RowResult Result(RowEnd end, std::vector<TrackFinding> tracks = {}) {
+RowResult Result(RowEnd end, std::vector<TrackVerdict> tracks = {}) {
   RowResult result;
   result.end = end;
-  result.findings.tracks = std::move(tracks);
+  result.verdict.tracks = std::move(tracks);
   return result;
 }
 
 TEST(ResultText, EveryWayARowEnds) {
   RowResult notChecked = Result(RowEnd::kNotChecked);
-  notChecked.findings.lookup = "failed";
-  notChecked.findings.verdict = "Not checked: the database answered with HTTP status 500";
+  notChecked.verdict.lookup = Lookup::kFailed;
+  notChecked.verdict.text = "Not checked: the database answered with HTTP status 500";
   RowResult offline = Result(RowEnd::kNotChecked);
-  offline.findings.lookup = "offline";
-  offline.findings.verdict = "Offline, and the disc is not in the cache";
+  offline.verdict.lookup = Lookup::kOffline;
+  offline.verdict.text = "Offline, and the disc is not in the cache";
   RowResult dataTrack = Result(RowEnd::kNotChecked, {Track("unknown"), Track("data")});
-  dataTrack.findings.lookup = "failed";
-  dataTrack.findings.verdict =
+  dataTrack.verdict.lookup = Lookup::kFailed;
+  dataTrack.verdict.text =
       "Not checked: the disc has a data track (track 2); its identifiers need the disc's table of contents from a "
       "rip log, and no log is beside the sheet";
   RowResult nothingToCheck = Result(RowEnd::kNotChecked, {Track("silent"), Track("unknown")});
-  nothingToCheck.findings.lookup = "found";
-  nothingToCheck.findings.verdict = "No track can be verified";
+  nothingToCheck.verdict.lookup = Lookup::kFound;
+  nothingToCheck.verdict.text = "No track can be verified";
   RowResult error = Result(RowEnd::kError);
   error.reason = "image not found";
   RowResult longError = Result(RowEnd::kError);
@@ -67,7 +69,7 @@ TEST(ResultText, EveryWayARowEnds) {
 
 TEST(BatchSummary, OnlyTheKindsThatOccurred) {
   struct Case {
-    RowEndCounts counts;
+    std::array<int, kRowEndCount> ends;
     std::string text;
   };
   const Case cases[] = {
@@ -76,7 +78,11 @@ TEST(BatchSummary, OnlyTheKindsThatOccurred) {
       {{1, 0, 0, 0, 0, 0}, "1 accurate"},
       {{0, 0, 0, 0, 0, 0}, ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(BatchSummary(c.counts), c.text);
+  for (const Case& c : cases) {
+    BatchCounts counts;
+    counts.ends = c.ends;
+    EXPECT_EQ(BatchSummary(counts), c.text);
+  }
 }
 
 }  // namespace

@@ -1,14 +1,15 @@
-// The row's temporary files and the lock of its album folder. The batch
-// writes into a user's folder only names it has checked first: nothing of
-// anybody else's is ever written through, replaced or deleted.
+// An album's folder while its row runs: the lock on the folder and the
+// temporary names, taken before anything is written there, and the removal
+// of the temporary files. Nothing of anybody else's is ever written
+// through, replaced or deleted.
 #include <dirent.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <memory>
 
-#include "batch/image_lookup.h"
+#include "batch/album_job.h"
 #include "batch/temp_cue.h"
-#include "joblist/main_window.h"
 #include "platform/own_files.h"
 #include "platform/paths.h"
 #include "platform/safe_file.h"
@@ -45,45 +46,44 @@ bool NamesImage(const std::string& sheet, const std::string& path) {
 
 }  // namespace
 
-bool TfmMain::LockAlbumFolder() {
-  if (albumLock_.TryLock(AlbumFolder) != FolderLock::Result::kInUse) return true;
-  EndRowAsFailed(kColUnpack, "Unpacker -> error unpacking. Folder in use by another run:", AlbumFolder,
+bool AlbumJob::LockAlbumFolder() {
+  if (albumLock_.TryLock(folder_) != FolderLock::Result::kInUse) return true;
+  EndRowAsFailed(StageColumn::kUnpacking, "Unpacker -> error unpacking. Folder in use by another run:", folder_,
                  "the album folder is in use by another run");
   return false;
 }
 
 // Why the row may not use the temporary name; "" when it may.
-std::string TfmMain::TempNameConflict(const std::string& path) {
-  if (path == CurrentCue) return {};  // the row's own sheet: it is never written
+std::string AlbumJob::TempNameConflict(const std::string& path) const {
+  if (path == job_.sheet) return {};  // the row's own sheet: it is never written
   if (std::error_code refused = CheckPlainFile(path)) return refused.message();
-  for (int row = 1; row <= SG.RowCount() - 2; ++row) {
-    if (row != CurrentRow && SG.CellText(kColCue, row) == path) return "is the CUE sheet of another row";
-  }
-  for (const std::string& sheet : SheetsIn(AlbumFolder)) {
-    if (sheet != CurrentCue && NamesImage(sheet, path)) return "is the image of " + FileNameOf(sheet);
+  if (run_.Listed(path)) return "is the CUE sheet of another row";
+  for (const std::string& sheet : SheetsIn(folder_)) {
+    if (sheet != job_.sheet && NamesImage(sheet, path)) return "is the image of " + FileNameOf(sheet);
   }
   return {};
 }
 
 // A plain file left at the name by an earlier run is removed; anything else
 // there ends the row, untouched.
-bool TfmMain::ClaimTempName(const std::string& path) {
+bool AlbumJob::ClaimTempName(const std::string& path) {
   std::string conflict = TempNameConflict(path);
   if (conflict.empty()) {
-    if (path != CurrentCue && !RemoveOwnFile(path)) ::unlink(path.c_str());
+    if (path != job_.sheet && !RemoveOwnFile(path)) ::unlink(path.c_str());
     return true;
   }
   std::string reason = FileNameOf(path) + " " + conflict;
-  EndRowAsFailed(kColUnpack, "Unpacker -> error unpacking. Temporary file in the way (" + reason + "):", path, reason);
+  EndRowAsFailed(StageColumn::kUnpacking,
+                 "Unpacker -> error unpacking. Temporary file in the way (" + reason + "):", path, reason);
   return false;
 }
 
 // Removes the row's temporary files: only files this run made there, never
 // the row's own image or sheet, whatever they are called.
-void TfmMain::DeleteTempFiles(const std::string& tag) {
-  std::vector<std::string> paths = {JoinPath(AlbumFolder, kTempWavName), JoinPath(AlbumFolder, kTempCueName)};
-  for (const RowImage& image : rowImages) {
-    if (image.wavPath != image.path) paths.push_back(image.wavPath);
+void AlbumJob::DeleteTempFiles(const std::string& tag) {
+  std::vector<std::string> paths = {JoinPath(folder_, kTempWavName), JoinPath(folder_, kTempCueName)};
+  for (const RowImage& image : images_) {
+    if (image.Packed() && image.wavPath != paths.front()) paths.push_back(image.wavPath);
   }
   for (const std::string& path : paths) {
     if (RemoveOwnFile(path) || errno == 0) continue;
@@ -92,7 +92,7 @@ void TfmMain::DeleteTempFiles(const std::string& tag) {
   }
 }
 
-void TfmMain::ReleaseAlbumFolder(const std::string& tag) {
+void AlbumJob::ReleaseAlbumFolder(const std::string& tag) {
   DeleteTempFiles(tag);
   albumLock_.Unlock();
 }
