@@ -10,6 +10,7 @@
 #include "json_report.h"
 #include "report_fields.h"
 #include "run_arcue.h"
+#include "support/folder_snapshot.h"
 #include "support/loopback_server.h"
 #include "support/temp_dir.h"
 
@@ -17,6 +18,7 @@ namespace kelvo::arcue {
 namespace {
 
 using kelvo::test::LoopbackServer;
+using kelvo::test::SnapshotOf;
 using test::Disc;
 using test::DiscShape;
 using test::Fields;
@@ -262,6 +264,13 @@ TEST_F(ArcueProgram, BadInputGetsOneClearLineAfterTheTitle) {
   dir_.Write("notracks/a.cue", "FILE \"KelvoTMP.wav\" WAVE\r\nREM nothing else\r\n");
   dir_.Write("fifo/KelvoTMP.cue", kelvo::test::ReadFile(disc.Sheet()));
   ASSERT_EQ(::mkfifo((dir_ / "fifo/KelvoTMP.wav").c_str(), 0600), 0);
+  // A name cut short by a NUL would be another file, here one the user has.
+  const std::string nul =
+      std::string("FILE \"KelvoTMP.wav") + '\0' + "x.wav\" WAVE\r\n  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\n";
+  dir_.Write("nul/a.cue", nul);
+  dir_.Write("nul/KelvoTMP.wav", wav);
+  dir_.Write("escape/a.cue", "FILE \"Kelvo\x1BTMP.wav\" WAVE\r\n  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\n");
+  const kelvo::test::FolderSnapshot before = SnapshotOf(dir_.Path());
   struct Case {
     std::string sheet;
     const char* message;
@@ -273,6 +282,8 @@ TEST_F(ArcueProgram, BadInputGetsOneClearLineAfterTheTitle) {
       {dir_ / "short/KelvoTMP.cue", "\"KelvoTMP.wav\": the WAV data chunk is truncated"},
       {dir_ / "notracks/a.cue", "the CUE sheet has no TRACK lines"},
       {dir_ / "fifo/KelvoTMP.cue", "the audio file \"KelvoTMP.wav\" is not a regular file"},
+      {dir_ / "nul/a.cue", "CUE sheet line 1: the FILE name contains a NUL byte"},
+      {dir_ / "escape/a.cue", "CUE sheet line 1: the FILE name contains the control byte 0x1B"},
   };
   for (const Case& c : cases) {
     RunResult run = RunArcue({c.sheet}, Offline());
@@ -287,6 +298,7 @@ TEST_F(ArcueProgram, BadInputGetsOneClearLineAfterTheTitle) {
     EXPECT_EQ(doc, test::Json({{"sheet", c.sheet}, {"error", doc["error"]}})) << json.out;
     EXPECT_EQ(doc["error"].get<std::string>().rfind(c.message, 0), 0u) << json.out;
   }
+  EXPECT_EQ(SnapshotOf(dir_.Path()), before);  // nothing written, nothing created
 }
 
 TEST_F(ArcueProgram, CommandLine) {
