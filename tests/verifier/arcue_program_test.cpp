@@ -270,6 +270,11 @@ TEST_F(ArcueProgram, BadInputGetsOneClearLineAfterTheTitle) {
   dir_.Write("nul/a.cue", nul);
   dir_.Write("nul/KelvoTMP.wav", wav);
   dir_.Write("escape/a.cue", "FILE \"Kelvo\x1BTMP.wav\" WAVE\r\n  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\n");
+  // 300 sectors of audio: a last track whose INDEX 01 is the end has none.
+  dir_.Write("empty/a.cue",
+             "FILE \"KelvoTMP.wav\" WAVE\r\n  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\n"
+             "  TRACK 02 AUDIO\r\n    INDEX 01 00:04:00\r\n");
+  dir_.Write("empty/KelvoTMP.wav", wav);
   const kelvo::test::FolderSnapshot before = SnapshotOf(dir_.Path());
   struct Case {
     std::string sheet;
@@ -284,6 +289,7 @@ TEST_F(ArcueProgram, BadInputGetsOneClearLineAfterTheTitle) {
       {dir_ / "fifo/KelvoTMP.cue", "the audio file \"KelvoTMP.wav\" is not a regular file"},
       {dir_ / "nul/a.cue", "CUE sheet line 1: the FILE name contains a NUL byte"},
       {dir_ / "escape/a.cue", "CUE sheet line 1: the FILE name contains the control byte 0x1B"},
+      {dir_ / "empty/a.cue", "track 2 of the CUE sheet is empty: its INDEX 01 lies at the end of the audio (00:04:00)"},
   };
   for (const Case& c : cases) {
     RunResult run = RunArcue({c.sheet}, Offline());
