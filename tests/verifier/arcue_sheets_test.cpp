@@ -13,6 +13,7 @@
 #include "json_report.h"
 #include "report_fields.h"
 #include "run_arcue.h"
+#include "support/folder_snapshot.h"
 #include "support/loopback_server.h"
 #include "support/temp_dir.h"
 #include "text_fixture.h"
@@ -79,12 +80,17 @@ TEST_F(ArcueSheets, SheetsWrittenOnWindows) {
       {"utf16le.cue", test::Utf16("FILE \"cd1\\KELVO QUARTET - TÄST.WAV\" WAVE\r\n" + rest)},
       {"utf16be.cue", test::Utf16("FILE \"CD1\\Kelvo Quartet - Täst.wav\" WAVE\n" + rest, true)},
       {"cp1252.cue", "FILE \"CD1\\Kelvo Quartet - T\xE4st.wav\" WAVE\r" + rest},
+      // The path on the ripping machine; the image lies beside the sheet.
+      {"CD1/absolute.cue", "FILE \"C:\\Users\\Kelvo\\Music\\Album\\Kelvo Quartet - Täst.wav\" WAVE\r\n" + rest},
   };
+  for (const Case& c : cases) dir_.Write(std::string("album/") + c.sheet, c.bytes);
+  const kelvo::test::FolderSnapshot before = kelvo::test::SnapshotOf(dir_ / "album");
   for (const Case& c : cases) {
-    RunResult run = RunArcue({dir_.Write(std::string("album/") + c.sheet, c.bytes)}, Online());
+    RunResult run = RunArcue({dir_ / (std::string("album/") + c.sheet)}, Online());
     EXPECT_EQ(run.exitCode, 0) << c.sheet << "\n" << run.out;
     EXPECT_EQ(LineStarting(run.out, "Result"), "Result\tAll 2 tracks are accurate") << c.sheet;
   }
+  EXPECT_EQ(kelvo::test::SnapshotOf(dir_ / "album"), before);
 }
 
 // An enhanced CD: three audio tracks in the image, the data track in a
