@@ -137,6 +137,28 @@ TEST_F(ArcueSheets, EnhancedCdIsCheckedWithItsLogAndNotWithout) {
   EXPECT_EQ(Fields(LineStarting(run.out, "Disc")).size(), 3u) << run.out;  // no ids
 }
 
+// The same enhanced CD ripped on Linux with whipper: an audio-only sheet and
+// whipper's YAML log, whose TOC shows the data track in a second session.
+TEST_F(ArcueSheets, EnhancedCdRippedWithWhipper) {
+  std::string folder = dir_.MakeDir("whipper");
+  Disc disc(folder, DiscShape{{500, 460, 700}, 0, 0, 0}, 32);
+  dir_.Write("whipper/Kelvo Quartet - Test Pressing.log",
+             test::WhipperLogText({{1, 0, 499}, {2, 500, 959}, {3, 960, 1659}, {4, 13060, 16059}}));
+  // The ids worked out for this disc in EnhancedCdIsCheckedWithItsLogAndNotWithout.
+  Serve(DatabasePath(0x4470, "dBAR-003-00004470-00010a19-1d00d604.bin"),
+        test::RecordBytes(test::MakeRecord(0x4470, 0x10a19, 0x1d00d604, V2(disc), 6)));
+  const kelvo::test::FolderSnapshot before = kelvo::test::SnapshotOf(folder);
+
+  RunResult run = RunArcue({disc.Sheet()}, Online());
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_EQ(Fields(LineStarting(run.out, "Disc")),
+            (std::vector<std::string>{"Disc", "3 audio tracks", "lead-out 16060", "id1 00004470", "id2 00010a19",
+                                      "cddb 1d00d604", "table of contents from Kelvo Quartet - Test Pressing.log"}))
+      << run.out;
+  EXPECT_EQ(LineStarting(run.out, "Result"), "Result\tAll 3 tracks are accurate");
+  EXPECT_EQ(kelvo::test::SnapshotOf(folder), before);
+}
+
 // A mixed-mode CD: the data track first (not in the image), then three audio
 // tracks; the log is named like the sheet. The database lists the data
 // track's entry first and none for the last audio track.

@@ -38,6 +38,9 @@ LogTable Table(const std::vector<LogRow>& rows) {
 
 TEST(RipLog, ReadsTheTablesOfContents) {
   const std::vector<LogRow> second = {{1, 0, 18616}, {2, 18617, 35986}};
+  const std::vector<LogRow> hidden = {{1, 33, 499}, {2, 500, 959}};  // audio before track 1
+  std::string noEnd = test::WhipperLogText(second);
+  noEnd.erase(noEnd.find("    End sector: 35986\n"), 22);
   struct Case {
     const char* what;
     std::string text;
@@ -55,6 +58,13 @@ TEST(RipLog, ReadsTheTablesOfContents) {
        "  1  |  0:00.00 |  0:06.50 |   0    |  499  | x\n 1 | 0:00 | 0:06.50 | 0 | 499\n",
        {}},
       {"no table", "Range status and errors\r\nCopy CRC 0D2D3B1C\r\n", {}},
+      {"a whipper log", test::WhipperLogText(kEnhanced), {kEnhanced}},
+      {"a whipper log with sorted keys and the audio before track 1",
+       test::WhipperLogText(hidden, test::WhipperLayout::kSorted, true),
+       {hidden}},
+      {"a whipper entry without its end sector", noEnd, {}},
+      {"whipper entries out of order", test::WhipperLogText({{1, 0, 499}, {2, 499, 959}}), {}},
+      {"a table and a TOC mapping", test::WhipperLogText(second) + LogText(kEnhanced), {kEnhanced, second}},
   };
   for (const Case& c : cases) {
     std::vector<LogTable> tables = ParseLogTables(c.text);
@@ -153,6 +163,7 @@ class LogBesideTheSheet : public ::testing::Test {
       Layout({{1, true, 0, 500}, {2, true, 500, 960}, {3, true, 960, 1660}, {4, false, 1660, 1660}});
   const std::string fits_ = Utf16(LogText(kEnhanced));
   const std::string fitsToo_ = LogText(kEnhanced, true);  // the same disc, another ripper
+  const std::string whipper_ = test::WhipperLogText(kEnhanced);
   const std::string otherDisc_ = Utf16(LogText({{1, 0, 499}, {2, 500, 999}, {3, 1000, 1659}, {4, 13060, 16059}}));
   const std::string longerData_ = LogText({{1, 0, 499}, {2, 500, 959}, {3, 960, 1659}, {4, 13060, 17000}});
   kelvo::test::TempDir dir_;
@@ -171,6 +182,8 @@ TEST_F(LogBesideTheSheet, TakesTheSheetsOwnLogOrTheOnlyOneThatFits) {
       {"own does not fit", {{"Album.log", otherDisc_}, {"rip.LOG", fits_}}, "rip.LOG", ""},
       {"one of two fits", {{"a.log", otherDisc_}, {"b.log", fits_}, {"notes.txt", fits_}}, "b.log", ""},
       {"two of one disc", {{"eac.log", fits_}, {"xld.log", fitsToo_}}, "eac.log", ""},
+      {"whipper's", {{"Album.log", whipper_}, {"other.log", otherDisc_}}, "Album.log", ""},
+      {"whipper's and another of one disc", {{"eac.log", fits_}, {"whipper.log", whipper_}}, "eac.log", ""},
       {"two that disagree",
        {{"eac.log", fits_}, {"xld.log", longerData_}},
        "",
