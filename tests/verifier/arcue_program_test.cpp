@@ -119,6 +119,7 @@ TEST_F(ArcueProgram, JsonReport) {
                                           {"total", 4},
                                           {"offset", 0}}));
   EXPECT_EQ(doc["notes"], test::Json({"1 database record for another track layout was not counted"}));
+  EXPECT_EQ(doc["logs_not_used"], test::Json::array());
   EXPECT_NE(run.out.find("Tëst 'disc' \\\"1\\\" $HOME"), std::string::npos) << run.out;
 }
 

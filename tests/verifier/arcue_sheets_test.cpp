@@ -159,6 +159,43 @@ TEST_F(ArcueSheets, EnhancedCdRippedWithWhipper) {
   EXPECT_EQ(kelvo::test::SnapshotOf(folder), before);
 }
 
+// A log whose table disagrees with the sheet is not used, and the report
+// says which and why, whether the sheet lists the data track or not.
+TEST_F(ArcueSheets, ALogThatDisagreesIsNamedWithItsReason) {
+  const std::string log = "Kelvo Quartet - Test Pressing.log";
+  const std::string reason = "track 03 has 699 sectors in the log, 700 in the sheet";
+  struct Case {
+    const char* folder;
+    const char* dataTrack;  // the sheet's line for it
+    const char* result;
+  } cases[] = {
+      {"listed", "  TRACK 04 MODE1/2352\r\n",
+       "Not checked: the disc has a data track (track 4); its identifiers need the disc's table of contents from a "
+       "rip log, and no rip log beside the sheet fits it"},
+      {"left out", "", "The disc is not in the database"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    std::string folder = dir_.MakeDir(c.folder);
+    Disc disc(folder, DiscShape{{500, 460, 700}, 0, 0, 0}, 32);
+    dir_.Write(std::string(c.folder) + "/KelvoTMP.cue", kelvo::test::ReadFile(disc.Sheet()) + c.dataTrack);
+    dir_.Write(std::string(c.folder) + "/" + log,
+               test::Utf16(test::LogText({{1, 0, 499}, {2, 500, 959}, {3, 960, 1658}, {4, 13060, 16059}})));
+    const kelvo::test::FolderSnapshot before = kelvo::test::SnapshotOf(folder);
+
+    RunResult run = RunArcue({disc.Sheet()}, Online());
+    EXPECT_EQ(run.exitCode, 2) << run.out;
+    EXPECT_EQ(LineStarting(run.out, "Note"), "Note\tthe rip log \"" + log + "\" was not used: " + reason) << run.out;
+    EXPECT_EQ(LineStarting(run.out, "Result"), std::string("Result\t") + c.result);
+    RunResult json = RunArcue({"--json", disc.Sheet()}, Online());
+    test::Json doc = test::ParseReport(json.out);
+    EXPECT_EQ(doc["logs_not_used"], test::Json::parse(R"([{"file": ")" + log + R"(", "reason": ")" + reason + R"("}])"))
+        << json.out;
+    EXPECT_EQ(doc["notes"], test::Json({"the rip log \"" + log + "\" was not used: " + reason})) << json.out;
+    EXPECT_EQ(kelvo::test::SnapshotOf(folder), before);
+  }
+}
+
 // A mixed-mode CD: the data track first (not in the image), then three audio
 // tracks; the log is named like the sheet. The database lists the data
 // track's entry first and none for the last audio track.
