@@ -29,8 +29,9 @@ struct UnusedLog {
 
 struct LogSearch {
   std::optional<LogToc> found;
-  std::string whyNone;             // when nothing was found, for the report
-  std::vector<UnusedLog> notUsed;  // logs read whose tables do not fit, by name
+  std::string whyNone;  // when nothing was found, for the report
+  // Logs read whose tables do not fit, by name.
+  std::vector<UnusedLog> notUsed;
 };
 
 // The table of contents from the log named like the sheet ("Album.cue":

@@ -24,11 +24,12 @@ struct TrackReport {
 
 struct Report {
   std::string sheet;
-  std::vector<TrackReport> tracks;     // every track of the sheet, data tracks too
-  std::optional<DiscId> id;            // none for a data track's disc without a rip log
-  uint32_t leadout = 0;                // sectors
-  std::string tocLog;                  // the rip log the table of contents is from; "" for the sheet
-  std::vector<UnusedLog> logsNotUsed;  // rip logs beside the sheet whose tables do not fit it
+  std::vector<TrackReport> tracks;  // every track of the sheet, data tracks too
+  std::optional<DiscId> id;         // none for a data track's disc without a rip log
+  uint32_t leadout = 0;             // sectors
+  std::string tocLog;               // the rip log the table of contents is from; "" for the sheet
+  // Rip logs beside the sheet whose tables do not fit it.
+  std::vector<UnusedLog> logsNotUsed;
   LookupResult lookup;
   size_t recordsIgnored = 0;  // records for another layout
   uint32_t crc32 = 0;         // of the whole audio
