@@ -1,6 +1,10 @@
 #include "cli.h"
 
+#include <fcntl.h>
+
+#include <cerrno>
 #include <exception>
+#include <system_error>
 
 #include "input_error.h"
 #include "report.h"
@@ -27,11 +31,13 @@ constexpr char kUsage[] =
     "  KELVO_AR_OFFLINE=1   use the cache only, no network\n"
     "  KELVO_AR_TIMEOUT_MS  the HTTP time-out in milliseconds (default 5000,\n"
     "                       at most 3600000, one hour; larger values count as it)\n"
+    "  KELVO_FINDINGS_FD=N  the JSON object on descriptor N too, as --json-fd N\n"
+    "                       (which wins when both are given)\n"
     "\n"
     "Exit codes: 0 every track accurate, 1 some track not accurate, 2 the disc\n"
     "is not in the database or could not be looked up (a disc with a data track\n"
     "needs its rip log beside the sheet), or no track can be verified, 3 bad\n"
-    "input.\n";
+    "input, or the report or the JSON object could not be written.\n";
 
 CliOutput UsageError(const std::string& what) {
   return CliOutput{kExitBadInput, "", "arcue: " + what + "\n" + kUsage, -1, ""};
@@ -47,6 +53,27 @@ int DescriptorOf(const std::string& text) {
   if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos) return -1;
   int fd = std::stoi(text);
   return fd > 2 ? fd : -1;
+}
+
+// The descriptor KELVO_FINDINGS_FD names, for a program that cannot add
+// options to the command line; -1 when it is unset or empty, and with a
+// warning when it is no descriptor above 2.
+int FindingsFdOf(const GetEnv& getenv, std::string& warning) {
+  const char* value = getenv("KELVO_FINDINGS_FD");
+  if (!value || !*value) return -1;
+  int fd = DescriptorOf(value);
+  if (fd < 0) warning = "arcue: KELVO_FINDINGS_FD=" + std::string(value) + " is no descriptor above 2; ignored\n";
+  return fd;
+}
+
+// Why the findings cannot go to fd: it is not open for writing. "" when
+// they can. Checked before the run, so that no file arcue opens can take
+// the number of a closed descriptor.
+std::string WhyNotWritable(int fd) {
+  int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0) return std::generic_category().message(errno);
+  if ((flags & O_ACCMODE) == O_RDONLY) return "it is open for reading only";
+  return "";
 }
 
 }  // namespace
@@ -79,6 +106,15 @@ CliOutput RunCli(const std::vector<std::string>& args, const GetEnv& getenv) {
   const std::string& sheet = sheets.front();
   if (sheet.empty()) return UsageError("the CUE sheet's path is empty");
   CliOutput output;
+  if (jsonFd < 0) jsonFd = FindingsFdOf(getenv, output.err);
+  if (jsonFd >= 0) {
+    std::string why = WhyNotWritable(jsonFd);
+    if (!why.empty()) {
+      output.exitCode = kExitBadInput;
+      output.err += "arcue: cannot write the findings to descriptor " + std::to_string(jsonFd) + ": " + why + "\n";
+      return output;
+    }
+  }
   output.jsonFd = jsonFd;
   try {
     Report report = Verify(sheet, OptionsFromEnvironment(getenv));

@@ -2,7 +2,9 @@
 //   arcue SHEET          the report as text lines
 //   arcue --json SHEET   the report as one JSON object
 //   arcue --json-fd N SHEET  the text report, and the JSON object on
-//                        descriptor N too (for a program that runs arcue)
+//                        descriptor N too (for a program that runs arcue);
+//                        KELVO_FINDINGS_FD=N in the environment does the
+//                        same for a caller that passes the sheet alone
 //   arcue --help | --version
 #pragma once
 

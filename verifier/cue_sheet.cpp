@@ -35,6 +35,12 @@ bool SameWord(std::string_view word, std::string_view upper) {
   return true;
 }
 
+// "0x1B" for a byte.
+std::string ByteText(unsigned char byte) {
+  const char* digits = "0123456789ABCDEF";
+  return std::string("0x") + digits[byte >> 4] + digits[byte & 0xF];
+}
+
 // A number of 1 to maxDigits decimal digits; nullopt otherwise.
 std::optional<uint32_t> ParseNumber(std::string_view text, size_t maxDigits) {
   if (text.empty() || text.size() > maxDigits) return std::nullopt;
@@ -56,6 +62,7 @@ class Parser {
   }
   void Line(std::string_view line);
   void File(std::string_view rest);
+  void CheckNoControlBytes(std::string_view name) const;
   void Track(std::string_view rest);
   void Index(std::string_view rest);
   void Pregap(std::string_view rest);
@@ -118,11 +125,21 @@ void Parser::File(std::string_view rest) {
     type = rest.substr(lastBlank + 1);
   }
   if (name.empty()) Fail("the FILE name is empty");
-  if (name.find('\0') != std::string_view::npos) Fail("the FILE name contains a NUL byte");
+  CheckNoControlBytes(name);
   if (!SameWord(type, "WAVE")) {
     Fail("FILE type \"" + std::string(type.substr(0, 16)) + "\" is not supported; only WAVE files can be checked");
   }
   sheet_.files.emplace_back(name);
+}
+
+// A control byte (NUL, tab, escape, DEL, ...) in a file name is a damaged
+// or forged sheet: such a name would be cut short or mean another file.
+void Parser::CheckNoControlBytes(std::string_view name) const {
+  for (char c : name) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte == 0) Fail("the FILE name contains a NUL byte");
+    if (byte < 0x20 || byte == 0x7F) Fail("the FILE name contains the control byte " + ByteText(byte));
+  }
 }
 
 void Parser::Track(std::string_view rest) {

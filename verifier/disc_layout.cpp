@@ -37,6 +37,7 @@ class LayoutBuilder {
   uint64_t StreamPosition(size_t track, CueIndex index) const;
   std::vector<uint64_t> TrackStarts() const;
   void PlaceTracks();
+  void CheckNoEmptyAudioTrack() const;
 
   const CueSheet& sheet_;
   const std::vector<uint64_t>& fileSamples_;
@@ -157,6 +158,7 @@ void LayoutBuilder::PlaceTracks() {
     if (!layout_.tracks.empty()) layout_.tracks.back().end = start;
     layout_.tracks.push_back(LayoutTrack{track.number, track.Audio(), start, layout_.samples});
   }
+  CheckNoEmptyAudioTrack();
   uint64_t hidden = layout_.tracks.front().start;
   if (hidden != 0) {
     layout_.notes.push_back("the " + std::to_string(hidden / kSamplesPerSector) + " sectors before track " +
@@ -165,6 +167,21 @@ void LayoutBuilder::PlaceTracks() {
   }
   if (std::none_of(layout_.tracks.begin(), layout_.tracks.end(), [](const LayoutTrack& t) { return t.audio; })) {
     throw InputError("the CUE sheet has no AUDIO tracks");
+  }
+}
+
+// An audio track without a sample (its INDEX 01 at the end of the audio,
+// or where the next track starts) is a sheet that does not fit its audio:
+// the disc it describes has no such track.
+void LayoutBuilder::CheckNoEmptyAudioTrack() const {
+  for (size_t t = 0; t < layout_.tracks.size(); ++t) {
+    const LayoutTrack& track = layout_.tracks[t];
+    if (!track.audio || track.end > track.start) continue;
+    std::string where = t + 1 < layout_.tracks.size()
+                            ? "where track " + std::to_string(layout_.tracks[t + 1].number) + " starts"
+                            : "at the end of the audio (" + TimeText(track.start) + ")";
+    throw InputError("track " + std::to_string(track.number) + " of the CUE sheet is empty: its INDEX 01 lies " +
+                     where);
   }
 }
 

@@ -49,12 +49,18 @@ std::vector<std::string> LogNames(const std::string& folder) {
   return names;
 }
 
-std::optional<DiscToc> TocOfLogFile(const std::string& path, const DiscLayout& layout) {
-  InputFile file = ReadInputFile(path, kMaxLogBytes);
+// The first table of the log that fits the layout; when none does, the
+// log goes to notUsed with the reason of its first table.
+std::optional<DiscToc> TocOfLogFile(const std::string& folder, const std::string& name, const DiscLayout& layout,
+                                    std::vector<UnusedLog>& notUsed) {
+  InputFile file = ReadInputFile(Join(folder, name), kMaxLogBytes);
   if (file.status != ReadStatus::kRead) return std::nullopt;
-  for (const LogTable& table : ParseLogTables(DecodeSheetText(file.bytes))) {
-    if (std::optional<DiscToc> toc = TocFromLog(layout, table)) return toc;
+  std::vector<LogTable> tables = ParseLogTables(DecodeSheetText(file.bytes));
+  std::string why;
+  for (const LogTable& table : tables) {
+    if (std::optional<DiscToc> toc = TocFromLog(layout, table, why.empty() ? &why : nullptr)) return toc;
   }
+  if (!tables.empty()) notUsed.push_back(UnusedLog{name, why});
   return std::nullopt;
 }
 
@@ -63,25 +69,31 @@ std::optional<DiscToc> TocOfLogFile(const std::string& path, const DiscLayout& l
 LogSearch FindLogToc(const std::string& sheetPath, const DiscLayout& layout) {
   const std::string folder = FolderOf(sheetPath);
   const std::string own = OwnLogName(sheetPath);
-  if (std::optional<DiscToc> toc = TocOfLogFile(Join(folder, own), layout)) return {LogToc{own, *toc}, ""};
+  std::vector<UnusedLog> notUsed;
+  if (std::optional<DiscToc> toc = TocOfLogFile(folder, own, layout, notUsed)) return {LogToc{own, *toc}, "", {}};
 
   std::vector<std::string> names = LogNames(folder);
   names.erase(std::remove(names.begin(), names.end(), own), names.end());
   if (names.size() > kMaxLogFiles) {
-    return {std::nullopt, "the sheet's folder holds " + std::to_string(names.size()) + " rip logs, too many to search"};
+    return {std::nullopt, "the sheet's folder holds " + std::to_string(names.size()) + " rip logs, too many to search",
+            notUsed};
   }
   std::vector<LogToc> fitting;
   for (const std::string& name : names) {
-    if (std::optional<DiscToc> toc = TocOfLogFile(Join(folder, name), layout)) fitting.push_back(LogToc{name, *toc});
-  }
-  if (fitting.empty()) return {std::nullopt, "no rip log beside the sheet fits it"};
-  for (const LogToc& log : fitting) {
-    if (!(log.toc == fitting.front().toc)) {
-      return {std::nullopt, "the rip logs \"" + fitting.front().name + "\" and \"" + log.name +
-                                "\" both fit the sheet but disagree on the disc"};
+    if (std::optional<DiscToc> toc = TocOfLogFile(folder, name, layout, notUsed)) {
+      fitting.push_back(LogToc{name, *toc});
     }
   }
-  return {fitting.front(), ""};
+  if (fitting.empty()) return {std::nullopt, "no rip log beside the sheet fits it", notUsed};
+  for (const LogToc& log : fitting) {
+    if (!(log.toc == fitting.front().toc)) {
+      return {std::nullopt,
+              "the rip logs \"" + fitting.front().name + "\" and \"" + log.name +
+                  "\" both fit the sheet but disagree on the disc",
+              notUsed};
+    }
+  }
+  return {fitting.front(), "", notUsed};
 }
 
 }  // namespace kelvo::arcue

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "disc_id.h"
 #include "disc_layout.h"
@@ -20,9 +21,17 @@ struct LogToc {
   DiscToc toc;
 };
 
+// A log with a table of contents that does not fit the sheet.
+struct UnusedLog {
+  std::string name;    // the log's file name
+  std::string reason;  // the first track that disagrees, in words
+};
+
 struct LogSearch {
   std::optional<LogToc> found;
   std::string whyNone;  // when nothing was found, for the report
+  // Logs read whose tables do not fit, by name.
+  std::vector<UnusedLog> notUsed;
 };
 
 // The table of contents from the log named like the sheet ("Album.cue":
@@ -31,7 +40,9 @@ struct LogSearch {
 // that fits. Several logs that fit must give the same table (two logs of one
 // disc); the first by name is then taken, otherwise none. A log is read as
 // DecodeSheetText reads a sheet (UTF-16 with a byte-order mark, UTF-8,
-// Windows-1252); one that cannot be read is passed over.
+// Windows-1252); one that cannot be read is passed over. A log read whose
+// tables all disagree with the sheet is listed in notUsed with the reason
+// its first table gives; a file without a table is no rip log to us.
 LogSearch FindLogToc(const std::string& sheetPath, const DiscLayout& layout);
 
 }  // namespace kelvo::arcue

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "disc_id.h"
 #include "disc_layout.h"
@@ -26,7 +27,8 @@ DiscToc TocOfLayout(const DiscLayout& layout);
 // tracks, never between, and are data tracks. A track the sheet does not
 // list counts as one only when it follows the audio in a second session
 // (at least kSessionGap sectors after it). nullopt when the table does not
-// fit the layout.
-std::optional<DiscToc> TocFromLog(const DiscLayout& layout, const LogTable& table);
+// fit the layout; whyNot then gets the first track that disagrees, in
+// words.
+std::optional<DiscToc> TocFromLog(const DiscLayout& layout, const LogTable& table, std::string* whyNot = nullptr);
 
 }  // namespace kelvo::arcue

@@ -209,6 +209,8 @@ std::string FormatJson(const Report& r) {
   j["leadout"] = r.leadout;
   j["toc_source"] = r.tocLog.empty() ? "sheet" : "log";
   j["toc_log"] = r.tocLog.empty() ? Json(nullptr) : Json(r.tocLog);
+  j["logs_not_used"] = Json::array();
+  for (const UnusedLog& log : r.logsNotUsed) j["logs_not_used"].push_back({{"file", log.name}, {"reason", log.reason}});
   j["tracks"] = Json::array();
   for (const TrackReport& t : r.tracks) j["tracks"].push_back(TrackJson(t));
   j["crc32"] = Hex8(r.crc32);

@@ -96,6 +96,10 @@ std::string DataTrackMessage(const DiscLayout& layout, const std::string& whyNon
 // log that fits.
 std::optional<DiscToc> ChooseToc(const std::string& sheetPath, const DiscLayout& layout, Report& report) {
   LogSearch log = FindLogToc(sheetPath, layout);
+  for (const UnusedLog& unused : log.notUsed) {
+    report.notes.push_back("the rip log \"" + unused.name + "\" was not used: " + unused.reason);
+  }
+  report.logsNotUsed = std::move(log.notUsed);
   if (log.found && (layout.HasDataTrack() || log.found->toc.HasDataTrack())) {
     report.tocLog = log.found->name;
     return log.found->toc;

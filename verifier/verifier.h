@@ -9,6 +9,7 @@
 
 #include "disc_id.h"
 #include "disc_layout.h"
+#include "log_finder.h"
 #include "lookup.h"
 #include "track_checksum.h"
 #include "verdict.h"
@@ -27,6 +28,8 @@ struct Report {
   std::optional<DiscId> id;         // none for a data track's disc without a rip log
   uint32_t leadout = 0;             // sectors
   std::string tocLog;               // the rip log the table of contents is from; "" for the sheet
+  // Rip logs beside the sheet whose tables do not fit it.
+  std::vector<UnusedLog> logsNotUsed;
   LookupResult lookup;
   size_t recordsIgnored = 0;  // records for another layout
   uint32_t crc32 = 0;         // of the whole audio

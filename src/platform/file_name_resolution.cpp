@@ -97,6 +97,13 @@ std::optional<std::string> MatchElements(std::string path, std::string_view rest
   return path;
 }
 
+// The last element of a name in '/' form: "" when there is none to take
+// ("x/", "..").
+std::string_view OwnName(std::string_view slashed) {
+  std::string_view own = slashed.substr(slashed.rfind('/') + 1);
+  return own == "." || own == ".." ? std::string_view() : own;
+}
+
 }  // namespace
 
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
@@ -117,7 +124,12 @@ std::optional<std::string> ResolveSheetFileName(const std::string& sheetPath, st
   std::string slashed(name);
   for (char& c : slashed) c = c == '\\' ? '/' : c;
   if (slashed != name && Exists(placed(slashed))) return placed(slashed);
-  return MatchElements(slashed.front() == '/' ? "/" : folder, slashed);
+  if (auto found = MatchElements(slashed.front() == '/' ? "/" : folder, slashed)) return found;
+  // A path of the machine the sheet was written on ("C:\Rips\Album\x.wav"):
+  // the file itself beside the sheet.
+  std::string_view own = OwnName(slashed);
+  if (own.empty() || own.size() == slashed.size()) return std::nullopt;
+  return MatchElements(folder, own);
 }
 
 }  // namespace kelvo

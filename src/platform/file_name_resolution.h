@@ -18,7 +18,10 @@ namespace kelvo {
 //     folder's entries regardless of letter case (ASCII, Latin-1, Latin
 //     Extended-A, Greek and Cyrillic letters): an element whose exact name
 //     exists is taken as it is, otherwise only when exactly one entry
-//     matches it.
+//     matches it;
+//  4. for a name with folders (an absolute path of the machine the sheet
+//     was written on, "C:\Rips\Album\disc.wav"), its last element alone in
+//     the sheet's folder, matched as in step 3.
 // The path is the sheet's folder ("." for a bare sheet name) joined with
 // the name as found; nullopt when nothing matches. Only lstat(2) and
 // readdir(3) are used: no file is opened, only folders are listed.

@@ -39,6 +39,8 @@ TEST_F(WindowsSheets, TheImageIsFoundAndUnpacked) {
       {"backslashes and another letter case", "FILE \"CD1\\ALBUM.FLAC\" WAVE\r\n", "cd1/Album.flac",
        "[.flac] -> [.wav]: OK"},
       {"a Windows-1252 name", "FILE \"Caf\xE9.wav\" WAVE\r\n", "Caf\xC3\xA9.wav", ".wav -> OK"},
+      {"a path on the ripping machine, the image beside the sheet", "FILE \"C:\\Rips\\Kelvo\\Album.flac\" WAVE\r\n",
+       "Album.flac", "[.flac] -> [.wav]: OK"},
   };
   int row = 0;
   for (const auto& c : cases) {

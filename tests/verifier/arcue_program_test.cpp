@@ -1,5 +1,6 @@
 // The arcue program as the tester runs it: one argument, the report on
 // standard output, the exit code.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -8,8 +9,10 @@
 #include "disc_fixture.h"
 #include "hex.h"
 #include "json_report.h"
+#include "platform/unique_fd.h"
 #include "report_fields.h"
 #include "run_arcue.h"
+#include "support/folder_snapshot.h"
 #include "support/loopback_server.h"
 #include "support/temp_dir.h"
 
@@ -17,6 +20,8 @@ namespace kelvo::arcue {
 namespace {
 
 using kelvo::test::LoopbackServer;
+using kelvo::test::SnapshotOf;
+using test::ChildFd;
 using test::Disc;
 using test::DiscShape;
 using test::Fields;
@@ -114,6 +119,7 @@ TEST_F(ArcueProgram, JsonReport) {
                                           {"total", 4},
                                           {"offset", 0}}));
   EXPECT_EQ(doc["notes"], test::Json({"1 database record for another track layout was not counted"}));
+  EXPECT_EQ(doc["logs_not_used"], test::Json::array());
   EXPECT_NE(run.out.find("Tëst 'disc' \\\"1\\\" $HOME"), std::string::npos) << run.out;
 }
 
@@ -262,6 +268,18 @@ TEST_F(ArcueProgram, BadInputGetsOneClearLineAfterTheTitle) {
   dir_.Write("notracks/a.cue", "FILE \"KelvoTMP.wav\" WAVE\r\nREM nothing else\r\n");
   dir_.Write("fifo/KelvoTMP.cue", kelvo::test::ReadFile(disc.Sheet()));
   ASSERT_EQ(::mkfifo((dir_ / "fifo/KelvoTMP.wav").c_str(), 0600), 0);
+  // A name cut short by a NUL would be another file, here one the user has.
+  const std::string nul =
+      std::string("FILE \"KelvoTMP.wav") + '\0' + "x.wav\" WAVE\r\n  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\n";
+  dir_.Write("nul/a.cue", nul);
+  dir_.Write("nul/KelvoTMP.wav", wav);
+  dir_.Write("escape/a.cue", "FILE \"Kelvo\x1BTMP.wav\" WAVE\r\n  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\n");
+  // 300 sectors of audio: a last track whose INDEX 01 is the end has none.
+  dir_.Write("empty/a.cue",
+             "FILE \"KelvoTMP.wav\" WAVE\r\n  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\n"
+             "  TRACK 02 AUDIO\r\n    INDEX 01 00:04:00\r\n");
+  dir_.Write("empty/KelvoTMP.wav", wav);
+  const kelvo::test::FolderSnapshot before = SnapshotOf(dir_.Path());
   struct Case {
     std::string sheet;
     const char* message;
@@ -273,6 +291,9 @@ TEST_F(ArcueProgram, BadInputGetsOneClearLineAfterTheTitle) {
       {dir_ / "short/KelvoTMP.cue", "\"KelvoTMP.wav\": the WAV data chunk is truncated"},
       {dir_ / "notracks/a.cue", "the CUE sheet has no TRACK lines"},
       {dir_ / "fifo/KelvoTMP.cue", "the audio file \"KelvoTMP.wav\" is not a regular file"},
+      {dir_ / "nul/a.cue", "CUE sheet line 1: the FILE name contains a NUL byte"},
+      {dir_ / "escape/a.cue", "CUE sheet line 1: the FILE name contains the control byte 0x1B"},
+      {dir_ / "empty/a.cue", "track 2 of the CUE sheet is empty: its INDEX 01 lies at the end of the audio (00:04:00)"},
   };
   for (const Case& c : cases) {
     RunResult run = RunArcue({c.sheet}, Offline());
@@ -287,6 +308,137 @@ TEST_F(ArcueProgram, BadInputGetsOneClearLineAfterTheTitle) {
     EXPECT_EQ(doc, test::Json({{"sheet", c.sheet}, {"error", doc["error"]}})) << json.out;
     EXPECT_EQ(doc["error"].get<std::string>().rfind(c.message, 0), 0u) << json.out;
   }
+  EXPECT_EQ(SnapshotOf(dir_.Path()), before);  // nothing written, nothing created
+}
+
+// The JSON findings on a descriptor, asked for by option or environment.
+// Findings or a report that cannot be written fail the run (exit code 3,
+// the reason on standard error), whatever the verdict was.
+TEST_F(ArcueProgram, FindingsOnADescriptor) {
+  std::string folder = Folder();
+  Disc disc(folder, DiscShape{{300, 300}, 0, 0, 0}, 17);
+  Serve(disc, disc.Response(true, 5));
+  const std::string json = RunArcue({"--json", disc.Sheet()}, Online()).out;
+  ASSERT_EQ(test::ParseReport(json)["lookup"], "found") << json;
+  const std::string text = RunArcue({disc.Sheet()}, Online()).out;
+  const kelvo::test::FolderSnapshot before = SnapshotOf(folder);
+
+  auto file = [&](const char* name, int flags) { return UniqueFd::Open(dir_ / name, flags | O_CREAT, 0600); };
+  UniqueFd five = file("five", O_RDWR);
+  UniqueFd seven = file("seven", O_RDWR);
+  UniqueFd readOnly = file("read-only", O_RDONLY);
+  UniqueFd full = UniqueFd::Open("/dev/full", O_WRONLY);
+  ASSERT_TRUE(five && seven && readOnly && full);
+  const std::map<std::string, std::string> none;
+  struct Case {
+    const char* what;
+    std::vector<std::string> options;
+    std::map<std::string, std::string> env;
+    std::vector<ChildFd> fds;
+    int exitCode;
+    bool report;      // the text report on standard output
+    bool findings;    // the JSON object in the file at descriptor 5
+    const char* err;  // on standard error
+  } cases[] = {
+      {"option", {"--json-fd", "5"}, none, {{5, five.Get()}}, 0, true, true, ""},
+      {"environment", {}, {{"KELVO_FINDINGS_FD", "5"}}, {{5, five.Get()}}, 0, true, true, ""},
+      {"the option wins",
+       {"--json-fd", "5"},
+       {{"KELVO_FINDINGS_FD", "7"}},
+       {{5, five.Get()}, {7, seven.Get()}},
+       0,
+       true,
+       true,
+       ""},
+      {"no number",
+       {},
+       {{"KELVO_FINDINGS_FD", "5x"}},
+       {{5, five.Get()}},
+       0,
+       true,
+       false,
+       "arcue: KELVO_FINDINGS_FD=5x is no descriptor above 2; ignored\n"},
+      {"a standard descriptor",
+       {},
+       {{"KELVO_FINDINGS_FD", "2"}},
+       {{5, five.Get()}},
+       0,
+       true,
+       false,
+       "arcue: KELVO_FINDINGS_FD=2 is no descriptor above 2; ignored\n"},
+      {"option, full disk",
+       {"--json-fd", "5"},
+       none,
+       {{5, full.Get()}},
+       3,
+       true,
+       false,
+       "arcue: cannot write the findings to descriptor 5: No space left on device\n"},
+      {"environment, full disk",
+       {},
+       {{"KELVO_FINDINGS_FD", "5"}},
+       {{5, full.Get()}},
+       3,
+       true,
+       false,
+       "arcue: cannot write the findings to descriptor 5: No space left on device\n"},
+      {"option, closed",
+       {"--json-fd", "5"},
+       none,
+       {{5, -1}},
+       3,
+       false,
+       false,
+       "arcue: cannot write the findings to descriptor 5: Bad file descriptor\n"},
+      {"environment, closed",
+       {},
+       {{"KELVO_FINDINGS_FD", "5"}},
+       {{5, -1}},
+       3,
+       false,
+       false,
+       "arcue: cannot write the findings to descriptor 5: Bad file descriptor\n"},
+      {"read only",
+       {"--json-fd", "5"},
+       none,
+       {{5, readOnly.Get()}},
+       3,
+       false,
+       false,
+       "arcue: cannot write the findings to descriptor 5: it is open for reading only\n"},
+      {"standard output on a full disk",
+       {},
+       none,
+       {{1, full.Get()}},
+       3,
+       false,
+       false,
+       "arcue: cannot write the report to standard output: No space left on device\n"},
+      {"--json on a full disk",
+       {"--json"},
+       none,
+       {{1, full.Get()}},
+       3,
+       false,
+       false,
+       "arcue: cannot write the report to standard output: No space left on device\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(::ftruncate(five.Get(), 0), 0);
+    ASSERT_EQ(::lseek(five.Get(), 0, SEEK_SET), 0);
+    std::map<std::string, std::string> env = Online();
+    env.insert(c.env.begin(), c.env.end());
+    std::vector<std::string> args = c.options;
+    args.push_back(disc.Sheet());
+    RunResult run = RunArcue(args, env, c.fds);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+    EXPECT_EQ(run.out, c.report ? text : "");
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(kelvo::test::ReadFile(dir_ / "five"), c.findings ? json : "");
+    EXPECT_EQ(kelvo::test::ReadFile(dir_ / "seven"), "");
+  }
+  EXPECT_EQ(SnapshotOf(folder), before);
 }
 
 TEST_F(ArcueProgram, CommandLine) {

@@ -13,6 +13,7 @@
 #include "json_report.h"
 #include "report_fields.h"
 #include "run_arcue.h"
+#include "support/folder_snapshot.h"
 #include "support/loopback_server.h"
 #include "support/temp_dir.h"
 #include "text_fixture.h"
@@ -79,12 +80,17 @@ TEST_F(ArcueSheets, SheetsWrittenOnWindows) {
       {"utf16le.cue", test::Utf16("FILE \"cd1\\KELVO QUARTET - TÄST.WAV\" WAVE\r\n" + rest)},
       {"utf16be.cue", test::Utf16("FILE \"CD1\\Kelvo Quartet - Täst.wav\" WAVE\n" + rest, true)},
       {"cp1252.cue", "FILE \"CD1\\Kelvo Quartet - T\xE4st.wav\" WAVE\r" + rest},
+      // The path on the ripping machine; the image lies beside the sheet.
+      {"CD1/absolute.cue", "FILE \"C:\\Users\\Kelvo\\Music\\Album\\Kelvo Quartet - Täst.wav\" WAVE\r\n" + rest},
   };
+  for (const Case& c : cases) dir_.Write(std::string("album/") + c.sheet, c.bytes);
+  const kelvo::test::FolderSnapshot before = kelvo::test::SnapshotOf(dir_ / "album");
   for (const Case& c : cases) {
-    RunResult run = RunArcue({dir_.Write(std::string("album/") + c.sheet, c.bytes)}, Online());
+    RunResult run = RunArcue({dir_ / (std::string("album/") + c.sheet)}, Online());
     EXPECT_EQ(run.exitCode, 0) << c.sheet << "\n" << run.out;
     EXPECT_EQ(LineStarting(run.out, "Result"), "Result\tAll 2 tracks are accurate") << c.sheet;
   }
+  EXPECT_EQ(kelvo::test::SnapshotOf(dir_ / "album"), before);
 }
 
 // An enhanced CD: three audio tracks in the image, the data track in a
@@ -129,6 +135,65 @@ TEST_F(ArcueSheets, EnhancedCdIsCheckedWithItsLogAndNotWithout) {
             "Result\tNot checked: the disc has a data track (track 4); its identifiers need the disc's table of "
             "contents from a rip log, and no rip log beside the sheet fits it");
   EXPECT_EQ(Fields(LineStarting(run.out, "Disc")).size(), 3u) << run.out;  // no ids
+}
+
+// The same enhanced CD ripped on Linux with whipper: an audio-only sheet and
+// whipper's YAML log, whose TOC shows the data track in a second session.
+TEST_F(ArcueSheets, EnhancedCdRippedWithWhipper) {
+  std::string folder = dir_.MakeDir("whipper");
+  Disc disc(folder, DiscShape{{500, 460, 700}, 0, 0, 0}, 32);
+  dir_.Write("whipper/Kelvo Quartet - Test Pressing.log",
+             test::WhipperLogText({{1, 0, 499}, {2, 500, 959}, {3, 960, 1659}, {4, 13060, 16059}}));
+  // The ids worked out for this disc in EnhancedCdIsCheckedWithItsLogAndNotWithout.
+  Serve(DatabasePath(0x4470, "dBAR-003-00004470-00010a19-1d00d604.bin"),
+        test::RecordBytes(test::MakeRecord(0x4470, 0x10a19, 0x1d00d604, V2(disc), 6)));
+  const kelvo::test::FolderSnapshot before = kelvo::test::SnapshotOf(folder);
+
+  RunResult run = RunArcue({disc.Sheet()}, Online());
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_EQ(Fields(LineStarting(run.out, "Disc")),
+            (std::vector<std::string>{"Disc", "3 audio tracks", "lead-out 16060", "id1 00004470", "id2 00010a19",
+                                      "cddb 1d00d604", "table of contents from Kelvo Quartet - Test Pressing.log"}))
+      << run.out;
+  EXPECT_EQ(LineStarting(run.out, "Result"), "Result\tAll 3 tracks are accurate");
+  EXPECT_EQ(kelvo::test::SnapshotOf(folder), before);
+}
+
+// A log whose table disagrees with the sheet is not used, and the report
+// says which and why, whether the sheet lists the data track or not.
+TEST_F(ArcueSheets, ALogThatDisagreesIsNamedWithItsReason) {
+  const std::string log = "Kelvo Quartet - Test Pressing.log";
+  const std::string reason = "track 03 has 699 sectors in the log, 700 in the sheet";
+  struct Case {
+    const char* folder;
+    const char* dataTrack;  // the sheet's line for it
+    const char* result;
+  } cases[] = {
+      {"listed", "  TRACK 04 MODE1/2352\r\n",
+       "Not checked: the disc has a data track (track 4); its identifiers need the disc's table of contents from a "
+       "rip log, and no rip log beside the sheet fits it"},
+      {"left out", "", "The disc is not in the database"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    std::string folder = dir_.MakeDir(c.folder);
+    Disc disc(folder, DiscShape{{500, 460, 700}, 0, 0, 0}, 32);
+    dir_.Write(std::string(c.folder) + "/KelvoTMP.cue", kelvo::test::ReadFile(disc.Sheet()) + c.dataTrack);
+    dir_.Write(std::string(c.folder) + "/" + log,
+               test::Utf16(test::LogText({{1, 0, 499}, {2, 500, 959}, {3, 960, 1658}, {4, 13060, 16059}})));
+    const kelvo::test::FolderSnapshot before = kelvo::test::SnapshotOf(folder);
+
+    RunResult run = RunArcue({disc.Sheet()}, Online());
+    EXPECT_EQ(run.exitCode, 2) << run.out;
+    EXPECT_EQ(LineStarting(run.out, "Note"), "Note\tthe rip log \"" + log + "\" was not used: " + reason) << run.out;
+    EXPECT_EQ(LineStarting(run.out, "Result"), std::string("Result\t") + c.result);
+    RunResult json = RunArcue({"--json", disc.Sheet()}, Online());
+    test::Json doc = test::ParseReport(json.out);
+    EXPECT_EQ(doc["logs_not_used"], test::Json::parse(R"([{"file": ")" + log + R"(", "reason": ")" + reason + R"("}])"))
+        << json.out;
+    EXPECT_EQ(doc["notes"], test::Json({"the rip log \"" + log + "\" was not used: " + reason})) << json.out;
+    EXPECT_EQ(kelvo::test::SnapshotOf(folder), before);
+  }
 }
 
 // A mixed-mode CD: the data track first (not in the image), then three audio

@@ -116,9 +116,30 @@ TEST(CueSheet, DataTracksNeedNoIndexOne) {
   EXPECT_THROW(ParseCueSheet("FILE a.wav WAVE\nTRACK 01 MODE1/2352\nTRACK 02 AUDIO\nINDEX 00 00:00:00\n"), InputError);
 }
 
-TEST(CueSheet, RefusesANameWithANulByte) {
-  EXPECT_THROW(ParseCueSheet(std::string("FILE \"a\0b.wav\" WAVE\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n", 46)),
-               InputError);
+// A control byte in a name is never passed on: the sheet is refused with
+// the line and the byte named.
+TEST(CueSheet, RefusesANameWithAControlByte) {
+  struct Case {
+    std::string line;
+    const char* message;
+  } cases[] = {
+      {std::string("FILE \"Album.flac") + '\0' + "x.flac\" WAVE", "line 2: the FILE name contains a NUL byte"},
+      {"FILE \"a\x01.wav\" WAVE", "line 2: the FILE name contains the control byte 0x01"},
+      {"FILE \"a\tb.wav\" WAVE", "line 2: the FILE name contains the control byte 0x09"},
+      {"FILE \"\x1B[2Ja.wav\" WAVE", "line 2: the FILE name contains the control byte 0x1B"},
+      {"FILE a\x7F.wav WAVE", "line 2: the FILE name contains the control byte 0x7F"},
+  };
+  for (const Case& c : cases) {
+    try {
+      ParseCueSheet("REM x\n" + c.line + "\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n");
+      ADD_FAILURE() << "accepted: " << c.line;
+    } catch (const InputError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+  // Bytes above ASCII are names, not controls.
+  EXPECT_EQ(ParseCueSheet("FILE \"Caf\xC3\xA9 \xE2\x80\x94.wav\" WAVE\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n").files[0],
+            "Caf\xC3\xA9 \xE2\x80\x94.wav");
 }
 
 }  // namespace

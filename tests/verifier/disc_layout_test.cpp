@@ -132,7 +132,7 @@ TEST(DiscLayout, DataTracksWithoutIndexOne) {
        {{"a.wav"}, {data(1, 0), Track(2, 0, 30)}},
        {{0, 30 * kSector}, 100 * kSector, 0}},
       {"INDEX 00 before the track ahead",
-       {{"a.wav"}, {Track(1, 0, 40), data(2, 10), Track(3, 0, 60)}},
+       {{"a.wav"}, {data(1, 40), data(2, 10), Track(3, 0, 60)}},
        {{40 * kSector, 40 * kSector, 60 * kSector}, 100 * kSector, 0}},
   };
   for (const Case& c : cases) {
@@ -160,6 +160,22 @@ TEST(DiscLayout, RefusesPositionsThatDoNotFit) {
        {10 * kSector},
        "too long for a CD"},
       {{{"a.wav"}, {Track(1, 0, 0, std::nullopt, 0, "MODE2/2352")}}, {10 * kSector}, "no AUDIO tracks"},
+      // Audio tracks without a sample.
+      {{{"a.wav"}, {Track(1, 0, 0), Track(2, 0, 100)}},
+       {100 * kSector},
+       "track 2 of the CUE sheet is empty: its INDEX 01 lies at the end of the audio (00:01:25)"},
+      {{{"a.wav"}, {Track(1, 0, 0), Track(2, 0, 98, std::nullopt, 150)}},
+       {98 * kSector},
+       "track 2 of the CUE sheet is empty: its INDEX 01 lies at the end of the audio (00:03:23)"},
+      {{{"a.wav", "b.wav"}, {Track(1, 0, 0), Track(2, 1, 50)}},
+       {100 * kSector, 50 * kSector},
+       "track 2 of the CUE sheet is empty: its INDEX 01 lies at the end of the audio"},
+      {{{"a.wav"}, {Track(1, 0, 0), Track(2, 0, 50), Track(3, 0, 50)}},
+       {100 * kSector},
+       "track 2 of the CUE sheet is empty: its INDEX 01 lies where track 3 starts"},
+      {{{"a.wav"}, {Track(1, 0, 40), Track(2, 0, 10, std::nullopt, 0, "MODE1/2352")}},
+       {100 * kSector},
+       "track 1 of the CUE sheet is empty: its INDEX 01 lies where track 2 starts"},
   };
   for (const Case& c : cases) {
     try {

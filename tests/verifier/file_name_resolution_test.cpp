@@ -69,6 +69,37 @@ TEST_F(FileNameResolution, AbsoluteNames) {
   EXPECT_EQ(ResolveSheetFileName(Sheet(), Album() + "/Case/A.wav"), std::nullopt);
 }
 
+// A path of another machine, which no step above finds: the file of that
+// name beside the sheet, when exactly one entry there is it.
+TEST_F(FileNameResolution, FallsBackToTheOwnNameBesideTheSheet) {
+  for (const char* name : {"Album/disc.wav", "Album/Two.wav", "Album/TWO.wav", "Album/Track.wav"}) dir_.Write(name, "");
+  struct Case {
+    std::string name;
+    std::optional<std::string> found;  // below the album's folder
+  } cases[] = {
+      {"C:\\Users\\me\\Music\\Album\\disc.wav", "disc.wav"},
+      {"C:\\Users\\me\\Music\\Album\\DISC.Wav", "disc.wav"},  // in another letter case
+      {"\\\\server\\share\\disc.wav", "disc.wav"},
+      {"D:disc.wav", std::nullopt},  // no folder: nothing else to drop
+      {"/home/someone/Album/disc.wav", "disc.wav"},
+      {"Gone\\disc.wav", "disc.wav"},
+      {"Disc 1\\Track.wav", "Disc 1/Track.wav"},  // the path as written wins over the name beside
+      {"C:\\Rips\\Two.wav", "Two.wav"},           // the exact name, beside a twin in another case
+      {"C:\\Rips\\two.wav", std::nullopt},        // Two.wav or TWO.wav: not a guess
+      {"C:\\Rips\\missing.wav", std::nullopt},
+      {"C:\\Rips\\", std::nullopt},
+      {"C:\\Rips\\..", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    std::optional<std::string> found = ResolveSheetFileName(Sheet(), c.name);
+    if (c.found) {
+      EXPECT_EQ(found, Album() + "/" + *c.found) << c.name;
+    } else {
+      EXPECT_EQ(found, std::nullopt) << c.name;
+    }
+  }
+}
+
 // Resolution never opens what it finds: a FIFO is found by its name (an
 // open would wait here for a writer), and the one who opens it decides.
 TEST_F(FileNameResolution, FindsAFifoWithoutOpeningIt) {

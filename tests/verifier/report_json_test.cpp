@@ -25,6 +25,7 @@ Report SampleReport() {
   r.id = DiscId{};
   r.leadout = 1660;
   r.tocLog = "a.log";
+  r.logsNotUsed = {UnusedLog{"b.log", "the log has no track 02"}};
   r.lookup.status = LookupStatus::kFailed;
   r.lookup.message = "the database could not be reached";
   TrackReport track;
@@ -42,8 +43,9 @@ TEST(ReportJson, KeysInTheirOrder) {
   EXPECT_EQ(out.find('\n'), out.size() - 1);  // one line
   Json doc = test::ParseReport(out);
   EXPECT_EQ(Keys(doc), (std::vector<std::string>{"sheet", "id1", "id2", "cddb", "database_file", "lookup", "message",
-                                                 "records", "leadout", "toc_source", "toc_log", "tracks", "crc32",
-                                                 "crc32_skip_zero", "result", "notes"}));
+                                                 "records", "leadout", "toc_source", "toc_log", "logs_not_used",
+                                                 "tracks", "crc32", "crc32_skip_zero", "result", "notes"}));
+  EXPECT_EQ(doc["logs_not_used"], Json::parse(R"([{"file": "b.log", "reason": "the log has no track 02"}])"));
   EXPECT_EQ(Keys(doc["tracks"][0]),
             (std::vector<std::string>{"number", "type", "start", "sectors", "v1", "v2", "frame450", "crc32",
                                       "crc32_skip_zero", "status", "matched", "confidence", "total", "offset"}));

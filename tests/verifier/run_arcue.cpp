@@ -18,7 +18,10 @@ std::vector<std::string> ChildEnvironment(const std::map<std::string, std::strin
   std::vector<std::string> out;
   for (char** e = environ; *e; ++e) {
     std::string entry = *e;
-    if (entry.rfind("KELVO_AR_", 0) == 0 || entry.rfind("XDG_CACHE_HOME=", 0) == 0) continue;
+    if (entry.rfind("KELVO_AR_", 0) == 0 || entry.rfind("KELVO_FINDINGS_FD=", 0) == 0 ||
+        entry.rfind("XDG_CACHE_HOME=", 0) == 0) {
+      continue;
+    }
     out.push_back(entry);
   }
   std::map<std::string, std::string> all = {{"KELVO_AR_URL", "http://127.0.0.1:9"}};
@@ -36,7 +39,8 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
 
 }  // namespace
 
-RunResult RunArcue(const std::vector<std::string>& args, const std::map<std::string, std::string>& env) {
+RunResult RunArcue(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
+                   const std::vector<ChildFd>& childFds) {
   std::vector<std::string> argv = {KELVO_BIN_DIR "/arcue"};
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<std::string> envp = ChildEnvironment(env);
@@ -48,6 +52,13 @@ RunResult RunArcue(const std::vector<std::string>& args, const std::map<std::str
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, outWrite.Get(), 1);
   posix_spawn_file_actions_adddup2(&actions, errWrite.Get(), 2);
+  for (const ChildFd& fd : childFds) {
+    if (fd.parent < 0) {
+      posix_spawn_file_actions_addclose(&actions, fd.child);
+    } else {
+      posix_spawn_file_actions_adddup2(&actions, fd.parent, fd.child);
+    }
+  }
   pid_t pid = 0;
   std::vector<char*> argp = Pointers(argv);
   std::vector<char*> envpp = Pointers(envp);

@@ -14,10 +14,18 @@ struct RunResult {
   std::string err;
 };
 
+// A descriptor of the child: a copy of one of the test's, or closed (-1).
+struct ChildFd {
+  int child;
+  int parent;
+};
+
 // env: variables set for the run on top of the test's own environment, from
-// which every KELVO_AR_* and XDG_CACHE_HOME variable is removed first. Unless
-// env says otherwise the database URL is a closed loopback port, so a run
-// never leaves the machine.
-RunResult RunArcue(const std::vector<std::string>& args, const std::map<std::string, std::string>& env);
+// which every KELVO_AR_*, KELVO_FINDINGS_FD and XDG_CACHE_HOME variable is
+// removed first. Unless env says otherwise the database URL is a closed
+// loopback port, so a run never leaves the machine. childFds: put in place after
+// the output pipes (so they may replace standard output too).
+RunResult RunArcue(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
+                   const std::vector<ChildFd>& childFds = {});
 
 }  // namespace kelvo::arcue::test
