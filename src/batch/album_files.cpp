@@ -46,11 +46,24 @@ bool NamesImage(const std::string& sheet, const std::string& path) {
 
 }  // namespace
 
+// With the folder locked, what a run that was killed left there goes: no
+// live run can own it.
 bool AlbumJob::LockAlbumFolder() {
-  if (albumLock_.TryLock(folder_) != FolderLock::Result::kInUse) return true;
+  FolderLock::Result lock = albumLock_.TryLock(folder_);
+  if (lock == FolderLock::Result::kLocked) RemoveLeftovers();
+  if (lock != FolderLock::Result::kInUse) return true;
   EndRowAsFailed(StageColumn::kUnpacking, "Unpacker -> error unpacking. Folder in use by another run:", folder_,
                  "the album folder is in use by another run");
   return false;
+}
+
+void AlbumJob::RemoveLeftovers() {
+  if (job_.sheet == JoinPath(folder_, kTempCueName)) return;
+  for (const std::string& path : LeftoverTempFiles(folder_)) {
+    if (::unlink(path.c_str()) != 0) continue;
+    Log(kStampClose, " Unpacker -> removed a temporary file a stopped run left:");
+    LogLine(path);
+  }
 }
 
 // Why the row may not use the temporary name; "" when it may.

@@ -64,6 +64,7 @@ class AlbumJob {
 
   // The album folder and the temporary files.
   bool LockAlbumFolder();
+  void RemoveLeftovers();
   bool ClaimTempName(const std::string& path);
   std::string TempNameConflict(const std::string& path) const;
   void DeleteTempFiles(const std::string& tag);
@@ -85,8 +86,12 @@ class AlbumJob {
   AlbumLog log_;
   std::string folder_;
   CueSheetText sheet_;
-  std::string imageName_;  // names the report: the image, or the sheet of one file per track
-  std::string imageExt_;   // the kind of the image being unpacked
+  // The report's first line and file: the image, or the sheet of one file
+  // per track; "~" and its file name (without the folders the sheet names)
+  // with ".txt".
+  std::string imagePath_;
+  std::string reportName_;
+  std::string imageExt_;  // the kind of the image being unpacked
   std::string tempCuePath_;
   std::vector<RowImage> images_;
   size_t unpacking_ = 0;  // the next image of images_ to unpack

@@ -52,7 +52,9 @@ void AlbumJob::Unpacker() {
   if (!album.Ok()) return EndOnImageProblem(album);
   // The sheet stands for the images of one file per track in the report's
   // first line and name.
-  imageName_ = album.perTrack ? FileNameOf(job_.sheet) : album.images.front().name;
+  imagePath_ = album.perTrack ? job_.sheet : album.images.front().path;
+  std::string name = album.perTrack ? FileNameOf(job_.sheet) : album.images.front().name;
+  reportName_ = "~" + ChangeExtension(name.substr(name.find_last_of("/\\") + 1), ".txt");
   if (!CollectRowImages(album)) return;
   tempCuePath_ = JoinPath(folder_, kTempCueName);
   if (!LockAlbumFolder() || !ClaimTempName(tempCuePath_) || !TakeTempNames()) return;

@@ -59,7 +59,7 @@ void AlbumJob::VerifierEnded(const VerifierOutcome& outcome) {
   run_.VerifierRan(outcome.started);
   verifierExitCode_ = outcome.exitCode;
   result_.verdict = ReadVerdict(outcome.findings);
-  result_.report = RowReport(outcome.output, JoinPath(folder_, imageName_), notes_);
+  result_.report = RowReport(outcome.output, imagePath_, notes_);
   // A verifier killed midway (Ctrl+C reaches the whole process group) printed
   // a partial report or none: an earlier complete report is kept.
   bool finished = !outcome.started || outcome.exitCode >= 0;
@@ -74,13 +74,15 @@ void AlbumJob::VerifierEnded(const VerifierOutcome& outcome) {
   StagesDone();
 }
 
-// Mode 0: "~" + image name with ".txt" in the album folder; mode 1: one file
-// for the batch in the report folder, when that folder exists.
+// Mode 0: "~" + the image's file name with ".txt" in the album folder (also
+// for an image kept in a folder below it or named by a path of the ripping
+// machine); mode 1: one file for the batch in the report folder, when that
+// folder exists.
 void AlbumJob::SaveReport(const std::string& report) {
   std::string path;
   try {
     if (run_.Settings().reportMode == kReportPerAlbum) {
-      path = JoinPath(folder_, "~" + ChangeExtension(imageName_, ".txt"));
+      path = JoinPath(folder_, reportName_);
       ReplaceFile(path, report);
       result_.reportFile = path;
     } else if (run_.Settings().reportMode == kReportOneFile) {

@@ -21,12 +21,12 @@ struct ConsoleOptions {
   bool lowPriority = false;  // the verifier runs under SCHED_IDLE
 };
 
-// Starts verifierPath with "--" and the sheet as its arguments (no shell),
-// waits for it with messages processed, and appends its whole standard
-// output to output. Returns whether the verifier was started and ran to its
+// Starts verifierPath with the sheet's absolute path as its only argument
+// (no shell), waits for it with messages processed, and appends its whole
+// standard output to output. Returns whether the verifier was started and ran to its
 // end; exitCode (when given) gets its exit status, or -1 when it did not
 // exit normally. With findings given, the verifier is also asked
-// (--json-fd 3) for its findings as JSON, which land there.
+// (KELVO_FINDINGS_FD=3) for its findings as JSON, which land there.
 bool RunConsole(const std::string& verifierPath, const std::string& cuePath, std::string& output,
                 const ConsoleOptions& options, const LogLines* log, int* exitCode = nullptr,
                 std::string* findings = nullptr);

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <string_view>
 #include <vector>
 
 #include "platform/paths.h"
@@ -39,21 +40,40 @@ bool MakePipe(UniqueFd& readEnd, UniqueFd& writeEnd) {
   return readEnd && writeEnd;
 }
 
-// Starts the verifier in a child of its own: standard input /dev/null,
-// standard output the pipe, the findings (when asked for) on descriptor 3.
-// The child dies with the thread that starts it (the user-interface
-// thread, which lives as long as the program), so a verifier never
-// outlives a program that was killed. Only async-signal-safe calls happen
-// between fork and exec. The error number on failure, 0 on success.
+// The program's environment for the verifier; with findings asked for,
+// KELVO_FINDINGS_FD names the descriptor they go to (a verifier that does
+// not know it ignores it).
+std::vector<std::string> VerifierEnvironment(bool findings) {
+  constexpr std::string_view kFindingsVariable = "KELVO_FINDINGS_FD=";
+  std::vector<std::string> env;
+  for (char** entry = environ; *entry; ++entry) {
+    if (!std::string_view(*entry).starts_with(kFindingsVariable)) env.emplace_back(*entry);
+  }
+  if (findings) env.push_back(std::string(kFindingsVariable) + std::to_string(kFindingsFd));
+  return env;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (std::string& s : strings) pointers.push_back(s.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+// Starts the verifier in a child of its own with the sheet's absolute path
+// as its only argument (no shell; an absolute path is never taken for an
+// option): standard input /dev/null, standard output the pipe, the
+// findings (when asked for) on descriptor 3. The child dies with the
+// thread that starts it (the user-interface thread, which lives as long as
+// the program), so a verifier never outlives a program that was killed.
+// Only async-signal-safe calls happen between fork and exec. The error
+// number on failure, 0 on success.
 int Spawn(const std::string& verifierPath, const std::string& cuePath, int outWrite, int findingsWrite,
           bool lowPriority, pid_t& pid) {
-  std::vector<std::string> args = {FileNameOf(verifierPath)};
-  if (findingsWrite >= 0) args.insert(args.end(), {"--json-fd", std::to_string(kFindingsFd)});
-  // "--": a sheet whose name starts with '-' is never taken for an option.
-  args.insert(args.end(), {"--", cuePath});
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
+  std::vector<std::string> args = {FileNameOf(verifierPath), AbsolutePath(cuePath)};
+  std::vector<std::string> env = VerifierEnvironment(findingsWrite >= 0);
+  std::vector<char*> argv = Pointers(args);
+  std::vector<char*> envp = Pointers(env);
   UniqueFd status;  // the child's exec error, or nothing once exec succeeded
   UniqueFd statusWrite;
   {
@@ -76,7 +96,7 @@ int Spawn(const std::string& verifierPath, const std::string& cuePath, int outWr
                  (findingsWrite < 0 || ::dup2(findingsWrite, kFindingsFd) >= 0);
     sched_param param{};
     if (ready && lowPriority) ::sched_setscheduler(0, SCHED_IDLE, &param);
-    if (ready) ::execve(verifierPath.c_str(), argv.data(), environ);
+    if (ready) ::execve(verifierPath.c_str(), argv.data(), envp.data());
     int error = errno;
     (void)!::write(statusWrite.Get(), &error, sizeof error);
     ::_exit(127);

@@ -17,7 +17,7 @@ namespace kelvo {
 
 struct VerifierOptions {
   bool lowPriority = false;  // the verifier runs under SCHED_IDLE
-  bool findings = false;     // ask it for its findings as JSON (--json-fd 3)
+  bool findings = false;     // ask it for its findings as JSON (KELVO_FINDINGS_FD=3)
 };
 
 struct VerifierOutcome {
@@ -38,8 +38,8 @@ class VerifierProcess {
   VerifierProcess(const VerifierProcess&) = delete;
   VerifierProcess& operator=(const VerifierProcess&) = delete;
 
-  // Starts verifierPath with the sheet after "--" (no shell), /dev/null as
-  // its standard input. Returns the error number when it could not be
+  // Starts verifierPath with the sheet's absolute path as its only argument
+  // (no shell), /dev/null as its standard input. Returns the error number when it could not be
   // started (done is then never called), 0 otherwise; done runs on the
   // user-interface thread once the verifier has ended and its outputs are
   // read.

@@ -8,6 +8,7 @@
 #include "batch/album_images.h"
 #include "batch/batch_run.h"
 #include "batch/program_files.h"
+#include "batch/temp_cue.h"
 #include "headless/row_json.h"
 #include "platform/folder_search.h"
 #include "platform/paths.h"
@@ -113,7 +114,9 @@ class Session : public BatchListener {
       } else if (FolderExists(path)) {
         FolderSearchEvents events;
         events.onEntry = [this] { return stop_.count == 0; };
-        events.onFile = [this](const std::string& sheet) { AddSheet(AbsolutePath(sheet)); };
+        events.onFile = [this](const std::string& sheet) {
+          if (!IsTempCueOfOurs(sheet)) AddSheet(AbsolutePath(sheet));  // a run's temporary sheet is no album
+        };
         SearchFolderTree(path, "*.cue", events);
       } else {
         Print("neither a CUE sheet nor a folder: " + given);

@@ -1,5 +1,6 @@
 // Adding jobs: one sheet from the file dialog, every sheet below a folder,
 // drops on the window, and the command-line folder.
+#include "batch/temp_cue.h"
 #include "joblist/main_window.h"
 #include "joblist/ui_guards.h"
 #include "platform/folder_search.h"
@@ -148,7 +149,7 @@ void TfmMain::ScanFolder(const std::string& folder) {
   };
   events.onFile = [this](const std::string& path) {
     ProcessMessages();
-    AppendJob(path);
+    if (!IsTempCueOfOurs(path)) AppendJob(path);  // a run's temporary sheet is no album
   };
   SearchFolderTree(folder, "*.cue", events);
 }

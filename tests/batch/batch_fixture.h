@@ -33,9 +33,9 @@ class BatchTest : public ::testing::Test {
   ~BatchTest() override { SetMessageLoop(nullptr); }
 
   void Verifier(const std::string& body) {
-    // The sheet comes after "--" (the options before it are the batch's own).
-    std::string path = program_.Write(
-        "arcue", "#!/bin/sh\nwhile [ $# -gt 0 ] && [ \"$1\" != -- ]; do shift; done; shift\n" + body + "\n");
+    // The sheet is the only argument, and findings go to the descriptor
+    // KELVO_FINDINGS_FD names.
+    std::string path = program_.Write("arcue", "#!/bin/sh\n" + body + "\n");
     ::chmod(path.c_str(), 0755);
   }
 

@@ -122,15 +122,38 @@ TEST_F(BatchRun, MissingReportFolderWritesNothingAndLogsNothing) {
 }
 
 TEST_F(BatchRun, ReportThatCannotBeSavedIsLoggedAndTheRowIsDone) {
-  std::string cue = music_.Write("a/album.cue", "FILE \"sub/a.wav\" WAVE\r\n");
-  music_.Write("a/sub/a.wav", "RIFF");
+  std::string cue = Album("a", "a.wav");
+  music_.MakeDir("a/~a.txt");  // a folder where the report would go
   Add(cue);
   window_.btCheckClick();
   EXPECT_EQ(Cell(kColTest, 1), "Done");
   Lines log = LogLines();
   auto at = std::find(log.begin(), log.end(), "[T] KelvoTest -> unable saving file-result:");
   ASSERT_NE(at, log.end());
-  EXPECT_EQ(*(at + 1), music_ / "a/~sub/a.txt");
+  EXPECT_EQ(*(at + 1), music_ / "a/~a.txt");
+}
+
+// An image kept elsewhere gets its report named after its own file name,
+// in the album's folder; the report's first line is where the image is.
+TEST_F(BatchRun, ReportOfAnImageElsewhereIsNamedAfterItsFileName) {
+  struct Case {
+    const char* name;
+    const char* image;
+  } cases[] = {{"sub/a.wav", "sub/a.wav"}, {"sub\\a.wav", "sub/a.wav"}, {"C:\\Rips\\Album\\a.wav", "a.wav"}};
+  int folder = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string album = "album" + std::to_string(++folder);
+    std::string cue = music_.Write(album + "/album.cue", std::string("FILE \"") + c.name + "\" WAVE\r\n");
+    music_.Write(album + "/" + c.image, "RIFF");
+    window_.ResetGrid();
+    Add(cue);
+    window_.btCheckClick();
+    EXPECT_EQ(Cell(kColTest, 1), "Done");
+    std::string report = test::ReadFile(music_ / (album + "/~a.txt"));
+    EXPECT_EQ(report.substr(0, report.find("\r\n")), music_ / (album + "/" + c.image));
+    EXPECT_EQ(window_.SG.RowDetails(1)->result.reason, "");
+  }
 }
 
 TEST_F(BatchRun, SheetGoneAtItsTurnAndMissingImage) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "platform/message_loop.h"
 #include "support/temp_dir.h"
 
@@ -23,14 +25,27 @@ class ConsoleRunner : public ::testing::Test {
   TLogFile log_{dir_ / "log.txt"};
 };
 
-// The sheet comes after "--", so a name that starts with '-' is never taken
-// for an option.
-TEST_F(ConsoleRunner, PassesTheSheetAfterTheEndOfOptionsAndCollectsTheOutput) {
-  std::string verifier = Verifier("printf 'argc=%s\\n' \"$#\"; printf '[%s]\\n' \"$@\"; printf 'tab\\there\\n'");
-  for (std::string sheet : {dir_ / "Bl\xC3\xA4nk \"quoted\" $HOME `x` 'q'.cue", std::string("--json.cue")}) {
+// The sheet's absolute path is the verifier's only argument (a relative
+// one counts from the current folder), so a name that starts with '-' is
+// never taken for an option; the findings descriptor is named in the
+// environment, and only when findings are asked for.
+TEST_F(ConsoleRunner, PassesTheAbsoluteSheetAloneAndCollectsTheOutput) {
+  std::string verifier = Verifier(
+      "printf 'argc=%s\\n' \"$#\"; printf '[%s]\\n' \"$@\"; printf 'fd=%s\\n' \"$KELVO_FINDINGS_FD\"; "
+      "printf 'tab\\there\\n'");
+  std::string here = std::filesystem::current_path();
+  struct Case {
+    std::string sheet, passed;
+  } cases[] = {{dir_ / "Bl\xC3\xA4nk \"quoted\" $HOME `x` 'q'.cue", dir_ / "Bl\xC3\xA4nk \"quoted\" $HOME `x` 'q'.cue"},
+               {"--json.cue", here + "/--json.cue"}};
+  for (const Case& c : cases) {
     std::string output;
-    EXPECT_TRUE(RunConsole(verifier, sheet, output, {}, &log_));
-    EXPECT_EQ(output, "argc=2\n[--]\n[" + sheet + "]\ntab\there\n");
+    EXPECT_TRUE(RunConsole(verifier, c.sheet, output, {}, &log_));
+    EXPECT_EQ(output, "argc=1\n[" + c.passed + "]\nfd=\ntab\there\n");
+    std::string findings;
+    output.clear();
+    EXPECT_TRUE(RunConsole(verifier, c.sheet, output, {}, &log_, nullptr, &findings));
+    EXPECT_EQ(output, "argc=1\n[" + c.passed + "]\nfd=3\ntab\there\n");
   }
   std::string logged = Log();
   EXPECT_NE(logged.find("] RunConsole -> run arcue\r\n"), std::string::npos) << logged;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "support/temp_dir.h"
@@ -9,6 +10,8 @@
 namespace kelvo {
 namespace {
 
+// The copy begins with the marker line that tells it from a sheet of the
+// user's; then the sheet's lines.
 TEST(CreateTMPCUE, ReplacesTheFirstFileLineAndEndsEveryLineWithCrLf) {
   struct Case {
     const char* what;
@@ -30,7 +33,8 @@ TEST(CreateTMPCUE, ReplacesTheFirstFileLineAndEndsEveryLineWithCrLf) {
     test::TempDir dir;
     std::string cue = dir.Write("album.cue", c.sheet);
     EXPECT_EQ(CreateTMPCUE(cue, nullptr), TempCueResult::kWritten) << c.what;
-    EXPECT_EQ(test::ReadFile(dir / "KelvoTMP.cue"), c.expected) << c.what;
+    EXPECT_EQ(test::ReadFile(dir / "KelvoTMP.cue"), std::string(kTempCueMarker) + "\r\n" + c.expected) << c.what;
+    EXPECT_TRUE(IsTempCueOfOurs(dir / "KelvoTMP.cue")) << c.what;
     EXPECT_EQ(test::ReadFile(cue), c.sheet) << c.what;
   }
 }
@@ -68,6 +72,41 @@ TEST(CreateTMPCUE, SaveFailureIsLogged) {
   EXPECT_NE(logged.find("] CreateTMPCUE -> error create file:\r\n" + (dir / "KelvoTMP.cue") + "\r\n"),
             std::string::npos)
       << logged;
+}
+
+// What a killed run left in a folder is recognised by the marker: its
+// temporary sheet and the temporary WAV files that sheet names; a sheet of
+// the user's named KelvoTMP.cue, links and anything else stay.
+TEST(LeftoverTempFiles, OnlyWhatARunOfOursLeft) {
+  std::string marker = std::string(kTempCueMarker) + "\r\n";
+  struct Case {
+    const char* what;
+    std::string sheet;
+    std::vector<std::string> wavs;  // made in the folder
+    std::vector<std::string> leftovers;
+  } cases[] = {
+      {"one image", marker + "FILE \"KelvoTMP.wav\" WAVE\r\n", {"KelvoTMP.wav"}, {"KelvoTMP.wav", "KelvoTMP.cue"}},
+      {"one file per track",
+       marker + "FILE \"KelvoTMP01.wav\" WAVE\r\nFILE \"02.wav\" WAVE\r\nFILE \"KelvoTMP02.wav\" WAVE\r\n",
+       {"KelvoTMP01.wav", "02.wav"},
+       {"KelvoTMP01.wav", "KelvoTMP.cue"}},
+      {"the user's own sheet of that name", "FILE \"KelvoTMP.wav\" WAVE\r\n", {"KelvoTMP.wav"}, {}},
+      {"the marker further down", "REM x\r\n" + marker + "FILE \"KelvoTMP.wav\" WAVE\r\n", {"KelvoTMP.wav"}, {}},
+      {"a name that is not ours", marker + "FILE \"Album.wav\" WAVE\r\n", {"Album.wav"}, {"KelvoTMP.cue"}},
+  };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    dir.Write("KelvoTMP.cue", c.sheet);
+    for (const std::string& wav : c.wavs) dir.Write(wav, "RIFF");
+    std::vector<std::string> expected;
+    for (const std::string& name : c.leftovers) expected.push_back(dir / name);
+    EXPECT_EQ(LeftoverTempFiles(dir.Path()), expected) << c.what;
+  }
+  test::TempDir dir;
+  std::string elsewhere = dir.Write("elsewhere.wav", "RIFF");
+  dir.Write("KelvoTMP.cue", marker + "FILE \"KelvoTMP.wav\" WAVE\r\n");
+  std::filesystem::create_symlink(elsewhere, dir / "KelvoTMP.wav");
+  EXPECT_EQ(LeftoverTempFiles(dir.Path()), std::vector<std::string>{dir / "KelvoTMP.cue"}) << "a link stays";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "audio/synthetic_source.h"
 #include "batch/batch_fixture.h"
+#include "batch/temp_cue.h"
 #include "support/folder_snapshot.h"
 
 namespace kelvo {
@@ -61,7 +62,7 @@ TEST_F(TrackFiles, EachPackedImageIsUnpackedIntoItsOwnTemporaryFile) {
   window_.btCheckClick();
   EXPECT_EQ(Cell(kColUnpack, 1), "[.flac] -> [.wav]: OK");
   EXPECT_EQ(Cell(kColTest, 1), "Done");
-  EXPECT_EQ(Cell(kColLog, 1), cue + "\r\n" +
+  EXPECT_EQ(Cell(kColLog, 1), cue + "\r\nsheet ->> " + kTempCueMarker + "\r\n" +
                                   "sheet ->> FILE \"KelvoTMP01.wav\" WAVE\r\nsheet ->>   TRACK 01 AUDIO\r\n"
                                   "sheet ->> FILE \"02.wav\" WAVE\r\nsheet ->>   TRACK 02 AUDIO\r\n"
                                   "sheet ->> FILE \"KelvoTMP02.wav\" WAVE\r\nsheet ->>   TRACK 03 AUDIO\r\n");

@@ -24,8 +24,7 @@ class BatchLoopTest : public QObject {
     for (int attempt = 0; attempt < 5; ++attempt) {
       test::TempDir program, music;
       std::string verifier =
-          program.Write("arcue", "#!/bin/sh\nwhile [ $# -gt 0 ] && [ \"$1\" != -- ]; do shift; done; shift\ntouch \"" +
-                                     music / "verifying" + "\"\nsleep 0.3\necho title\n");
+          program.Write("arcue", "#!/bin/sh\ntouch \"" + music / "verifying" + "\"\nsleep 0.3\necho title\n");
       ::chmod(verifier.c_str(), 0755);
       test::FakeDesktop desktop;
       QtMessageLoop loop;

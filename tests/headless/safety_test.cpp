@@ -84,28 +84,54 @@ std::vector<std::string> ProcessesNaming(const std::string& path) {
 
 // A stop reaches the verifier that waits for a database that never
 // answers: one signal ends the program at once, and so do two in a row
-// (the second ends it without waiting for anything). No temporary file
-// and no verifier is left.
+// (the second ends it without waiting for anything); a program killed
+// outright takes its verifier with it. No verifier is left, and no
+// temporary file but what a killed program could not remove.
 TEST_F(KelvoBatchSafety, SignalsEndTheVerifierWaitingForTheDatabase) {
   timeoutMs_ = 120000;
   test::AlbumFiles album = test::MakeAlbum(music_, "Slow", test::ImageKind::kFlac, 400, 9);
   test::LoopbackServer::Reply hang;
   hang.hang = true;
   server_.Set("/accuraterip/" + album.entry.path, hang);
-  for (int signals : {1, 2}) {
-    SCOPED_TRACE(signals);
+  struct Case {
+    int signal, count, status;
+    size_t leftovers;
+  } cases[] = {{SIGTERM, 1, 130, 0}, {SIGTERM, 2, 130, 0}, {SIGKILL, 1, -1, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.count) + " x signal " + std::to_string(c.signal));
+    for (const std::string& file : TemporaryFiles()) fs::remove(file);
     int asked = server_.Requests();
     auto start = std::chrono::steady_clock::now();
     int pid = Start({album.sheet});
     ASSERT_TRUE(WaitFor([&] { return server_.Requests() > asked; })) << "the verifier never asked the database";
     EXPECT_EQ(TemporaryFiles().size(), 2u);
-    for (int i = 0; i < signals; ++i) ::kill(pid, SIGTERM);
+    for (int i = 0; i < c.count; ++i) ::kill(pid, c.signal);
     test::BatchRun run = Finish(pid);
-    EXPECT_EQ(run.status, 130) << run.err;
+    EXPECT_EQ(run.status, c.status) << run.err;
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60)) << "it waited for the verifier";
-    EXPECT_TRUE(WaitFor([&] { return TemporaryFiles().empty() && ProcessesNaming(music_ / "Slow").empty(); }))
-        << "left behind";
+    EXPECT_TRUE(WaitFor([&] { return ProcessesNaming(music_ / "Slow").empty(); })) << "a verifier was left";
+    EXPECT_EQ(TemporaryFiles().size(), c.leftovers);
   }
+}
+
+// What a killed run left is recognised by the next run: its temporary
+// sheet is no album, and its files go once the album's folder is locked.
+// The album itself is checked as usual.
+TEST_F(KelvoBatchSafety, AKilledRunsLeftoversGoWithTheNextRun) {
+  std::string sheet = ServedAlbum("Long", test::ImageKind::kFlac, 30000);
+  int pid = Start({music_.Path()});
+  ASSERT_TRUE(WaitFor([&] { return Exists(music_ / "Long/KelvoTMP.wav"); })) << "the unpacking never began";
+  ::kill(pid, SIGKILL);
+  Finish(pid);
+  ASSERT_EQ(TemporaryFiles().size(), 2u);
+  test::BatchRun run = Run({music_.Path()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.lines, (Lines{sheet + "\tName -> OK\t[.flac] -> [.wav]: OK\tDone\tAll 2 tracks are accurate",
+                              "1 done: 1 accurate, 0 not accurate, 0 not in the database, 0 errors"}));
+  EXPECT_EQ(TemporaryFiles(), Lines{});
+  EXPECT_FALSE(Exists(music_ / "Long/~KelvoTMP.txt"));
+  EXPECT_NE(test::ReadFile(program_ / "KelvoTestGUILog.txt").find("removed a temporary file a stopped run left"),
+            std::string::npos);
 }
 
 // Started with SIGCHLD ignored (as some service managers and shells do), the
