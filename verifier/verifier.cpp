@@ -24,8 +24,7 @@ namespace {
 // cache while its sums are taken.
 constexpr size_t kChunkSamples = 1 << 16;
 
-// The sheet's text as UTF-8, whatever the program that wrote it; the size
-// limit holds for the bytes as they are on disk.
+// The sheet's bytes as they are on disk, within the size limit.
 std::string ReadSheet(const std::string& path) {
   InputFile file = ReadInputFile(path, kMaxSheetBytes);
   switch (file.status) {
@@ -40,14 +39,31 @@ std::string ReadSheet(const std::string& path) {
     case ReadStatus::kTooLarge:
       throw InputError("the file is too large to be a CUE sheet");
   }
-  return DecodeSheetText(file.bytes);
+  return file.bytes;
+}
+
+// The FILE names as the sheet's bytes write them, where those bytes are no
+// UTF-8 (a file on disk may be named with those very bytes); the names of
+// the decoded text otherwise.
+std::vector<std::string> RawFileNames(const std::string& bytes, const CueSheet& sheet) {
+  bool utf16 = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+  if (utf16 || IsValidUtf8(bytes)) return sheet.files;
+  try {
+    std::vector<std::string> raw = ParseCueSheet(bytes).files;
+    if (raw.size() == sheet.files.size()) return raw;
+  } catch (const InputError&) {
+  }
+  return sheet.files;
 }
 
 // A FILE name is relative to the sheet's folder unless it is absolute; one
 // written on Windows ('\', another letter case) is found as it is meant.
 // When nothing is found, the name as written, so that the error names it.
-std::string AudioPath(const std::string& sheet, const std::string& name) {
+std::string AudioPath(const std::string& sheet, const std::string& name, const std::string& rawName) {
   if (std::optional<std::string> found = ResolveSheetFileName(sheet, name)) return *found;
+  if (rawName != name) {
+    if (std::optional<std::string> found = ResolveSheetFileName(sheet, rawName)) return *found;
+  }
   if (name.front() == '/') return name;
   size_t slash = sheet.rfind('/');
   return (slash == std::string::npos ? std::string(".") : sheet.substr(0, slash)) + "/" + name;
@@ -167,11 +183,14 @@ size_t Report::AccurateTracks() const {
 Report Verify(const std::string& sheetPath, const LookupOptions& options) {
   Report report;
   report.sheet = sheetPath;
-  CueSheet sheet = ParseCueSheet(ReadSheet(sheetPath));
+  std::string bytes = ReadSheet(sheetPath);
+  CueSheet sheet = ParseCueSheet(DecodeSheetText(bytes));
+  std::vector<std::string> rawNames = RawFileNames(bytes, sheet);
   std::vector<AudioFile> files;
   std::vector<uint64_t> lengths;
-  for (const std::string& name : sheet.files) {
-    files.push_back(AudioFile::Open(AudioPath(sheetPath, name), name));
+  for (size_t i = 0; i < sheet.files.size(); ++i) {
+    const std::string& name = sheet.files[i];
+    files.push_back(AudioFile::Open(AudioPath(sheetPath, name, rawNames[i]), name));
     lengths.push_back(files.back().Samples());
   }
   DiscLayout layout = BuildLayout(sheet, lengths);

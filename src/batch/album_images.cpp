@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "platform/file_name_resolution.h"
 #include "platform/paths.h"
 
 namespace kelvo {
@@ -13,9 +14,18 @@ bool HasControlCharacter(const std::string& name) {
   return std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 32 || c == 127; });
 }
 
-AlbumImage ImageNamed(const std::string& cuePath, const std::string& name) {
-  return {name, name.empty() ? JoinPath(FolderOf(cuePath), name) : ImagePathOf(cuePath, name),
-          AsciiLower(ExtensionOf(name))};
+// The image's path: found by its name, or by the name's bytes as the sheet
+// writes them (a name that is no UTF-8); joined to the sheet's folder when
+// neither is there.
+AlbumImage ImageNamed(const std::string& cuePath, const std::string& name, const std::string& rawName) {
+  AlbumImage image{name, JoinPath(FolderOf(cuePath), name), AsciiLower(ExtensionOf(name))};
+  if (name.empty()) return image;
+  if (auto found = ResolveSheetFileName(cuePath, name)) {
+    image.path = *found;
+  } else if (auto raw = rawName != name ? ResolveSheetFileName(cuePath, rawName) : std::nullopt) {
+    image.path = *raw;
+  }
+  return image;
 }
 
 // The first problem of the image, kNone when it can be read.
@@ -37,14 +47,15 @@ bool IsPackedImageKind(const std::string& ext) { return ext == ".ape" || ext == 
 AlbumImages CheckAlbumImages(const std::string& cuePath, const CueSheetText& sheet, ImageCheck check) {
   AlbumImages album;
   std::vector<std::string> names = sheet.FileNames();
+  std::vector<std::string> rawNames = sheet.RawFileNames();
   album.perTrack = names.size() > 1;
   if (names.empty() || std::set<std::string>(names.begin(), names.end()).size() < names.size()) {
     album.problem = ImageProblem::kNoImage;
-    album.failed = ImageNamed(cuePath, "");
+    album.failed = ImageNamed(cuePath, "", "");
     return album;
   }
-  for (const std::string& name : names) {
-    AlbumImage image = ImageNamed(cuePath, name);
+  for (size_t i = 0; i < names.size(); ++i) {
+    AlbumImage image = ImageNamed(cuePath, names[i], rawNames[i]);
     album.problem = ProblemOf(image, check, album.perTrack);
     if (!album.Ok()) {
       album.failed = image;

@@ -102,6 +102,7 @@ void AlbumJob::End(bool cancelled) {
   ReturnPipeline();
   if (cancelled) {
     result_.end = RowEnd::kStopped;
+    result_.reason.clear();  // whatever the stop cut short
   } else if (!result_.reason.empty() || !result_.verifierRan) {
     result_.end = RowEnd::kError;
   } else {

@@ -37,6 +37,15 @@ ImageFailure FailureOf(const AlbumImages& album) {
   }
 }
 
+// Why the decoder's image is no CD audio (16-bit stereo at 44100 Hz), naming
+// the image; "" when it is.
+std::string NotCdAudio(TAuFileIn& decoder, const std::string& name) {
+  uint32_t bits = decoder.BitsPerSample(), channels = decoder.Channels(), rate = decoder.SampleRate();
+  if (bits == 16 && channels == 2 && rate == 44100) return "";
+  return name + " is not CD audio: " + std::to_string(bits) + "-bit, " + std::to_string(channels) + " channel" +
+         (channels == 1 ? "" : "s") + ", " + std::to_string(rate) + " Hz (a CD image is 16-bit stereo at 44100 Hz)";
+}
+
 }  // namespace
 
 void AlbumJob::Unpacker() {
@@ -123,6 +132,12 @@ void AlbumJob::StartUnpacking(const RowImage& image) {
     TAuFileIn* decoder = pipeline_->DecoderFor(imageExt_);
     sink.SetInput(decoder);
     decoder->SetFileName(image.image.path);
+    std::string notCd = NotCdAudio(*decoder, image.image.name);
+    decoder->SetFileName(image.image.path);  // closes what the look at its format opened
+    if (!notCd.empty()) {
+      return EndRowAsFailed(StageColumn::kUnpacking, "Unpacker -> error unpacking. Not CD audio:", image.image.path,
+                            notCd);
+    }
     sink.SetFileName(image.wavPath);
     sink.SetWorkerPriority(run_.Settings().idle ? TThreadPriority::tpIdle : TThreadPriority::tpNormal);
     Log(kStampCloseBlank, "Unpacker -> begin unpacking");
@@ -132,7 +147,7 @@ void AlbumJob::StartUnpacking(const RowImage& image) {
     // The run did not start: the row ends as a failed conversion.
     Log(kStampClose, " Unpacker -> unpacking error:");
     LogLine("\"" + std::string(e.what()) + "\"");
-    result_.reason = e.what();
+    result_.reason = "unpacking failed: " + std::string(e.what());
     SetCell(StageColumn::kUnpacking, kError, Tone::kBad);
     DeleteTempFiles("Unpacker");
     StagesDone();
@@ -180,8 +195,10 @@ void AlbumJob::WaveOutDone() {
   KelvoTest();
 }
 
+// The pipeline is told to stop at once: its done event ends the row.
 void AlbumJob::WaveOutThreadException() {
   unpackFailed_ = true;
+  if (pipeline_->Sink().Busy()) pipeline_->Sink().Stop(true);
   std::string error = pipeline_->Sink().ErrorText();
   Log(kStampClose, " Unpacker -> unpacking error:");
   LogLine("\"" + error + "\"");

@@ -86,8 +86,11 @@ void AlbumJob::SaveReport(const std::string& report) {
       ReplaceFile(path, report);
       result_.reportFile = path;
     } else if (run_.Settings().reportMode == kReportOneFile) {
-      path = JoinPath(WithoutTrailingSlash(run_.Settings().reportFolder), kOneFileReportName);
+      std::string folder = WithoutTrailingSlash(run_.Settings().reportFolder);
+      path = JoinPath(folder, kOneFileReportName);
       result_.reportFile = run_.SaveOneFileReport(job_.row, report);
+      // No report anywhere is no success, though the log says nothing of it.
+      if (result_.reportFile.empty()) result_.reason = "the report folder does not exist: " + folder;
     }
   } catch (const std::system_error& e) {
     Log(kStampClose, " KelvoTest -> unable saving file-result:");

@@ -37,6 +37,13 @@ std::vector<std::string> CueSheetText::FileNames() const {
   return names;
 }
 
+std::vector<std::string> CueSheetText::RawFileNames() const {
+  if (!rawBytes) return FileNames();
+  std::vector<std::string> names;
+  for (size_t line : fileLines) names.push_back(NameOfFileLine(copyLines[line]));
+  return names;
+}
+
 std::string CueSheetText::SingleImageName() const {
   return fileLines.size() == 1 ? NameOfFileLine(lines[fileLines.front()]) : std::string();
 }
@@ -60,6 +67,7 @@ CueSheetText ReadCueSheetText(const std::string& cuePath) {
   std::string text = DecodeSheetText(bytes);
   sheet.lines = SplitLines(text);
   sheet.copyLines = IsUtf16(bytes) ? sheet.lines : SplitLines(bytes);
+  sheet.rawBytes = !IsUtf16(bytes) && !IsValidUtf8(bytes);
   for (size_t i = 0; i < sheet.lines.size(); ++i) {
     if (IsFileLine(sheet.lines[i])) sheet.fileLines.push_back(i);
   }

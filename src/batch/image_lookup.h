@@ -24,11 +24,16 @@ struct CueSheetText {
   std::vector<std::string> lines;      // of the text as a sheet made on Windows means it, in UTF-8
   std::vector<std::string> copyLines;  // of the bytes as they are (a UTF-16 sheet in UTF-8), for a copy
   std::vector<size_t> fileLines;       // the FILE lines, in order
+  bool rawBytes = false;               // the bytes are no UTF-8: copyLines hold the names as written
 
   // The name of each FILE line: the line without six characters at each
   // end (for FILE "name" WAVE that leaves the name), with blanks and
   // control characters at both ends dropped.
   std::vector<std::string> FileNames() const;
+  // The same names in the bytes as written, for a sheet whose names are no
+  // UTF-8 (a file on disk may be named with those very bytes); the UTF-8
+  // names otherwise.
+  std::vector<std::string> RawFileNames() const;
   // The image of a sheet with one FILE line; "" for none or several.
   std::string SingleImageName() const;
 };

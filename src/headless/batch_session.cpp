@@ -1,5 +1,6 @@
 #include "headless/batch_session.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <set>
@@ -27,6 +28,42 @@ constexpr int kExitNothingChecked = 2;
 constexpr auto kStopCheck = std::chrono::milliseconds(100);
 
 bool IsCueName(const std::string& path) { return AsciiUpper(ExtensionOf(path)) == ".CUE"; }
+
+// A name as one field of a line: as it is, or, when a control character
+// (a line break, a tab, ...) would split the line, in double quotes with
+// C escapes.
+std::string PlainName(const std::string& name) {
+  auto control = [](char c) { return static_cast<unsigned char>(c) < 32 || c == 127; };
+  if (std::none_of(name.begin(), name.end(), control)) return name;
+  std::string quoted = "\"";
+  for (char c : name) {
+    switch (c) {
+      case '\n':
+        quoted += "\\n";
+        break;
+      case '\t':
+        quoted += "\\t";
+        break;
+      case '\r':
+        quoted += "\\r";
+        break;
+      case '"':
+      case '\\':
+        quoted += '\\';
+        quoted += c;
+        break;
+      default:
+        if (control(c)) {
+          char escape[5];
+          std::snprintf(escape, sizeof escape, "\\x%02x", static_cast<unsigned char>(c));
+          quoted += escape;
+        } else {
+          quoted += c;
+        }
+    }
+  }
+  return quoted + "\"";
+}
 
 class Session : public BatchListener {
  public:
@@ -70,7 +107,7 @@ class Session : public BatchListener {
  private:
   static std::string RowLine(const std::string& sheet, const std::string& image, const std::string& unpacking,
                              const std::string& test, const std::string& verdict) {
-    return sheet + "\t" + image + "\t" + unpacking + "\t" + test + "\t" + verdict;
+    return PlainName(sheet) + "\t" + image + "\t" + unpacking + "\t" + test + "\t" + verdict;
   }
 
   // Every line of the message, after the program's name, on standard error.
@@ -87,19 +124,25 @@ class Session : public BatchListener {
     auto orProgramFolder = [this](const std::string& folder) { return folder.empty() ? programFolder_ : folder; };
     BatchSettings defaults;
     defaults.reportFolder = orProgramFolder(places.userFolder);
-    settings_ = ReadBatchSettings(SettingsPath(orProgramFolder(places.settingsFolder)), defaults);
+    settingsPath_ = SettingsPath(orProgramFolder(places.settingsFolder));
+    settings_ = ReadBatchSettings(settingsPath_, defaults);
     settings_.idle = settings_.idle || options_.idle;
     settings_.verifierPath = VerifierPathIn(programFolder_);
     settings_.logFolder = orProgramFolder(places.logFolder);
     if (options_.perAlbum) settings_.reportMode = kReportPerAlbum;
-    if (options_.reportDir.empty()) return true;
-    std::string folder = AbsolutePath(options_.reportDir);
-    if (!FolderExists(folder)) {
-      Print("the report folder does not exist: " + options_.reportDir);
+    if (!options_.reportDir.empty()) {
+      std::string folder = AbsolutePath(options_.reportDir);
+      if (!FolderExists(folder)) {
+        Print("the report folder does not exist: " + options_.reportDir);
+        return false;
+      }
+      settings_.reportMode = kReportOneFile;
+      settings_.reportFolder = folder;
+    } else if (settings_.reportMode == kReportOneFile && !FolderExists(WithoutTrailingSlash(settings_.reportFolder))) {
+      // No report would be written anywhere.
+      Print("the report folder does not exist: " + settings_.reportFolder + " (DirForLog in " + settingsPath_ + ")");
       return false;
     }
-    settings_.reportMode = kReportOneFile;
-    settings_.reportFolder = folder;
     return true;
   }
 
@@ -129,22 +172,24 @@ class Session : public BatchListener {
   }
 
   // Rows whose sheet names no image that exists never run; they are told
-  // first, as errors.
+  // first, as errors, with the reason.
   std::vector<BatchJob> CheckImages() {
     std::vector<BatchJob> jobs;
     for (size_t i = 0; i < sheets_.size(); ++i) {
       const std::string& sheet = sheets_[i];
-      if (CheckAlbumImages(sheet, ImageCheck::kAdding).Ok()) {
+      AlbumImages album = CheckAlbumImages(sheet, ImageCheck::kAdding);
+      if (album.Ok()) {
         jobs.push_back({static_cast<int>(i) + 1, sheet});
         continue;
       }
       RowResult result;
+      result.row = static_cast<int>(i) + 1;
       result.sheet = sheet;
       try {
         result.images = GetImageNames(sheet);
       } catch (const CueReadError&) {
       }
-      result.reason = "no image of the sheet was found";
+      result.reason = AddingProblemText(album);
       counts_.Add(result);
       PrintRow(RowLine(sheet, kError, "", "", ""), result);
     }
@@ -181,7 +226,7 @@ class Session : public BatchListener {
       std::fprintf(streams_.out, "%s\n", JsonLine(RowJson(result)).c_str());
       std::fflush(streams_.out);
     }
-    if (!result.reason.empty() && result.row > 0) Print(result.sheet + ": " + result.reason);
+    if (!result.reason.empty()) Print(PlainName(result.sheet) + ": " + result.reason);
   }
 
   void ShowProgress(int percent) {
@@ -228,6 +273,7 @@ class Session : public BatchListener {
   StopSignals& stop_;
   std::FILE* lines_;  // the human lines: standard output, or standard error with --json
   BatchSettings settings_;
+  std::string settingsPath_;
   std::vector<std::string> sheets_;  // in the order they were found
   std::set<std::string> listed_;
   BatchCounts counts_;

@@ -179,7 +179,7 @@ TEST_F(KelvoBatch, NothingToCheck) {
       {"only broken sheets",
        {broken},
        2,
-       nullptr,
+       "x.cue: the CUE sheet names no image",
        broken + "\tError!\t\t\t\n0 done: 0 accurate, 0 not accurate, 0 not in the database, 1 errors\n"},
       {"not a sheet", {music_.Write("x/notes.txt", "")}, 2, "neither a CUE sheet nor a folder", ""},
       {"an unknown option", {"--frobnicate"}, 2, "unknown option --frobnicate", ""},
