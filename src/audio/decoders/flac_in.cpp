@@ -159,7 +159,7 @@ bool TFLACIn::DecodeFrame() {
     const bool stepped = flac_.stream_decoder_process_single(decoder);
     // libFLAC reports damage through the error callback and goes on with
     // silence in place of the frame; the run must not pass for good.
-    if (!FSourceValid) throw EAuException("Sinc lost or corrupt data");
+    if (!FSourceValid) throw EAuException("Sync lost or corrupt data");
     if (framesDecoded_ != before) return true;
     const FLAC__StreamDecoderState state = flac_.stream_decoder_get_state(decoder);
     if (state == FLAC__STREAM_DECODER_END_OF_STREAM) break;
@@ -172,7 +172,7 @@ bool TFLACIn::DecodeFrame() {
   // The end of the stream.
   if (framesDecoded_ == 0) {
     TStream* input = Input();
-    if (input && input->Position() < input->Size()) throw EAuException("Sinc lost or corrupt data");
+    if (input && input->Position() < input->Size()) throw EAuException("Sync lost or corrupt data");
   }
   if (totalSamples_ != 0 && decodedEnd_ < totalSamples_) {
     throw EAuException("The FLAC file ends before its last sample: " + FileLabel());

@@ -83,10 +83,10 @@ TEST_P(DecoderFailures, DamagedTruncatedAndForeignFiles) {
   const std::vector<Case> cases = {
       {"damaged in the middle",
        dir_.Write("damaged" + ext, Damaged(bytes, bytes.size() / 2, 64)),
-       {"Sinc lost or corrupt data", "WavPack file damaged: %s", "MACDll error: decompressing frame"}},
+       {"Sync lost or corrupt data", "WavPack file damaged: %s", "MACDll error: decompressing frame"}},
       {"cut short",
        dir_.Write("truncated" + ext, Truncated(bytes, 0.6)),
-       {"Sinc lost or corrupt data", "The WavPack file ends before its last sample: %s",
+       {"Sync lost or corrupt data", "The WavPack file ends before its last sample: %s",
         "MACDll error: input file too small"}},
       {"cut in its header",
        dir_.Write("header" + ext, Truncated(bytes, 0.02)),
