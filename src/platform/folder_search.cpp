@@ -83,16 +83,21 @@ class Search {
   }
 
   // Reports the folder's matching files in order and gathers its
-  // subfolders. False when the search was ended.
+  // subfolders. False when the search was ended; the files listed until
+  // then are still reported.
   bool List(const std::string& path, UniqueFd folder, std::vector<Subfolder>& subfolders) {
     UniqueDir dir(::fdopendir(folder.Get()));
     if (!dir) return true;
     folder.Release();
     std::vector<std::string> files;
+    bool going = true;
     while (const dirent* entry = ::readdir(dir.get())) {
       std::string name = entry->d_name;
       if (name == "." || name == "..") continue;
-      if (events_.onEntry && !events_.onEntry()) return false;
+      if (events_.onEntry && !events_.onEntry()) {
+        going = false;
+        break;
+      }
       if (entry->d_type == DT_DIR) {
         subfolders.push_back({std::move(name), false});
       } else if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
@@ -106,7 +111,7 @@ class Search {
     for (const std::string& name : files) {
       if (events_.onFile) events_.onFile(JoinPath(path, name));
     }
-    return true;
+    return going;
   }
 
   // An entry whose kind the listing did not tell, or a link: a folder, a

@@ -16,7 +16,8 @@
 namespace kelvo {
 
 struct FolderSearchEvents {
-  // Runs for every entry examined; returning false ends the whole search.
+  // Runs for every entry examined; returning false ends the whole search
+  // (the matching files of the folder listed so far are still reported).
   std::function<bool()> onEntry;
   // A file whose name matches the pattern, with its full path.
   std::function<void(const std::string& path)> onFile;

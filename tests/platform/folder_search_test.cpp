@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -56,6 +57,25 @@ TEST(FolderSearch, ReportsInTheOrderAUserReads) {
             (std::vector<std::string>{"root/A.cue", "root/a.cue", "root/b.cue", "root/track9.cue", "root/track10.cue",
                                       "root/UPPER.CUE", "root/cd1/disc.cue", "root/CD5/a.cue", "root/CD5/disc.cue",
                                       "root/CD5/extra/deep.cue", "root/CD8/disc.cue", "root/CD10/disc.cue"}));
+}
+
+// Ending the search in the middle of a folder: what the folder listed so
+// far is still reported, in order, and no subfolder is entered.
+TEST(FolderSearch, EndedSearchReportsTheFilesListedSoFar) {
+  test::TempDir dir;
+  for (int i = 1; i <= 6; ++i) dir.Write("root/disc " + std::to_string(i) + ".cue", "x");
+  dir.Write("root/sub/inner.cue", "x");
+  std::vector<std::string> found;
+  int entries = 0;
+  FolderSearchEvents events;
+  events.onEntry = [&] { return ++entries < 5; };
+  events.onFile = [&](const std::string& path) { found.push_back(FileNameOf(path)); };
+  EXPECT_FALSE(SearchFolderTree(dir / "root", "*.cue", events));
+  EXPECT_EQ(entries, 5);
+  EXPECT_GE(found.size(), 3u);  // at most one of the four entries was the subfolder
+  EXPECT_LE(found.size(), 4u);
+  EXPECT_TRUE(std::is_sorted(found.begin(), found.end(), ReadsBefore));
+  EXPECT_EQ(std::count(found.begin(), found.end(), "inner.cue"), 0);
 }
 
 // Whether /dev is the kernel's devtmpfs (a container may give it a plain
