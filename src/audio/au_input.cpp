@@ -14,6 +14,7 @@ void TAuInput::BeginRead() {
   {
     std::lock_guard lock(FDataLock);
     FEndOfStream = false;
+    readCancelled_ = false;
     try {
       DoBeginRead();
       return;

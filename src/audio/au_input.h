@@ -47,6 +47,10 @@ class TAuInput : public TComponent {
   void EndRead();
   // Ends reading whatever state the source is in, ignoring errors.
   virtual void AbortRead();
+  // Asks a long step of the reading under way (a decoder looking through
+  // the rest of its file) to give up at once; the next BeginRead clears it.
+  // Any thread; a sink's Stop calls it.
+  void CancelRead() { readCancelled_ = true; }
 
   // Held by BeginRead, ReadData, EndRead and seeking. Re-entrant.
   std::recursive_mutex& DataLock() { return FDataLock; }
@@ -65,6 +69,8 @@ class TAuInput : public TComponent {
   virtual void DoEndRead() = 0;
   virtual void DoReadData(const uint8_t*& Buffer, uint32_t& Bytes) = 0;
 
+  bool ReadCancelled() const { return readCancelled_; }
+
   std::atomic<int64_t> FPosition{0};
   std::atomic<int64_t> FSize{0};
   std::atomic<uint16_t> FFrameSize{0};
@@ -75,6 +81,7 @@ class TAuInput : public TComponent {
   int32_t BufferTail = 0;
   std::recursive_mutex FDataLock;
   std::atomic<bool> FEndOfStream{false};
+  std::atomic<bool> readCancelled_{false};
 };
 
 }  // namespace kelvo

@@ -66,6 +66,9 @@ void TAuOutput::Run() {
 
 void TAuOutput::Stop(bool Asynchronous) {
   const uint64_t run = run_.RequestStop(!Asynchronous);
+  // A block that takes long (a decoder reading on to find out how much
+  // audio its file holds) must not hold the stop up.
+  if (TAuInput* input = FInput) input->CancelRead();
   if (Asynchronous) return;
   events_.BlockSender(this);
   // The event thread may be waiting for the user-interface thread to run a

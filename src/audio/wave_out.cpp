@@ -1,9 +1,9 @@
 #include "audio/wave_out.h"
 
-#include <algorithm>
 #include <bit>
 #include <exception>
 #include <memory>
+#include <string>
 
 #include "audio/au_exception.h"
 #include "audio/au_file_stream.h"
@@ -37,6 +37,8 @@ void TWaveOut::Refuse(const char* message) {
 
 void TWaveOut::PrepareOutput() {
   FEndReached = false;
+  prepared_ = false;
+  written_ = 0;
   appended_ = {};
   format_ = {};
   if (!StreamAssigned()) {
@@ -93,6 +95,7 @@ void TWaveOut::PrepareOutput() {
       }
       break;
   }
+  prepared_ = true;
 }
 
 void TWaveOut::WriteAdpcmHeader(const PcmFormat& format) {
@@ -119,6 +122,7 @@ bool TWaveOut::OutputBlock(bool Abort) {
   RunInput().ReadData(buffer, bytes);
   if (bytes == 0 || !buffer) return false;
   Stream()->WriteBuffer(buffer, bytes);
+  written_ += bytes;
   return true;
 }
 
@@ -149,16 +153,15 @@ bool TWaveOut::OutputAdpcmBlock() {
 
 void TWaveOut::FinishOutput() {
   TAuInput* input = Input();
+  const int64_t size = input ? input->Size() : -1;
   std::exception_ptr error;
-  if (TStream* out = Stream()) {
+  if (TStream* out = Stream(); out && prepared_) {
     try {
-      const int64_t size = input ? input->Size() : -1;
-      if (size < 0 || FileMode() == TFileOutputMode::foAppend || StopIssued()) {
+      // The header tells what was written: a file is never filled up past
+      // the audio its input delivered, whatever the input announced. ADPCM
+      // headers announce their blocks and stay as written.
+      if (FWavType != TWavType::wtDVIADPCM || size < 0 || FileMode() == TFileOutputMode::foAppend || StopIssued()) {
         FixSizes(*out);
-      } else if (FWavType == TWavType::wtPCM) {
-        FillUp(*out, size + kPcmHeaderSize);
-      } else if (FWavType == TWavType::wtExtPCM) {
-        FillUp(*out, size + kExtensibleHeaderSize);
       }
     } catch (...) {
       error = std::current_exception();
@@ -171,7 +174,17 @@ void TWaveOut::FinishOutput() {
   } catch (...) {
     if (!error) error = std::current_exception();
   }
+  if (!error) error = ShortRunError(size);
   if (error) std::rethrow_exception(error);
+}
+
+std::exception_ptr TWaveOut::ShortRunError(int64_t size) const {
+  // A stopped run ends short on purpose; one that failed has said why.
+  if (!prepared_ || FWavType == TWavType::wtDVIADPCM || StopIssued()) return nullptr;
+  const int64_t frame = int64_t{format_.channels} * (format_.bitsPerSample / 8);
+  if (size <= 0 || frame <= 0 || written_ >= size) return nullptr;
+  return std::make_exception_ptr(EAuException("The audio ends after " + std::to_string(written_ / frame) + " of the " +
+                                              std::to_string(size / frame) + " samples its header announces"));
 }
 
 void TWaveOut::FixSizes(TStream& out) {
@@ -199,16 +212,6 @@ void TWaveOut::FixSizes(TStream& out) {
       break;
   }
   PutSizeAt(out, kRiffSizeOffset, length - 8);
-}
-
-void TWaveOut::FillUp(TStream& out, int64_t announced) {
-  static constexpr uint8_t kZeros[65536] = {};
-  int64_t missing = announced - out.Position();
-  while (missing > 0) {
-    auto count = static_cast<size_t>(std::min<int64_t>(missing, sizeof kZeros));
-    out.WriteBuffer(kZeros, count);
-    missing -= static_cast<int64_t>(count);
-  }
 }
 
 void TWaveOut::PutSizeAt(TStream& out, int64_t offset, int64_t value) {

@@ -5,10 +5,15 @@
 // ADPCM and append to an existing PCM or IMA ADPCM file. A run that does not
 // append makes a new file: any entry of that name but the process's own
 // earlier file fails it (TAuFileStream's kFileCreate).
+//
+// A PCM file holds what its input delivered and its header says so: it is
+// never filled up to a size the input announced but did not deliver. A run
+// that ends short of that size without being stopped fails with a message.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <vector>
 
 #include "audio/au_file_out.h"
@@ -49,11 +54,12 @@ class TWaveOut : public TAuFileOut {
   [[noreturn]] void Refuse(const char* message);
   void WriteAdpcmHeader(const PcmFormat& format);
   bool OutputAdpcmBlock();
-  // Sets the header sizes from the file's length (stop, unknown size, append).
+  // Sets the header sizes from the file's length.
   void FixSizes(TStream& out);
-  // Fills the file with zeros up to the length its header announced.
-  void FillUp(TStream& out, int64_t announced);
   void PutSizeAt(TStream& out, int64_t offset, int64_t value);
+  // The error of a PCM run that ended, not stopped, before the size its
+  // input announced; null otherwise.
+  std::exception_ptr ShortRunError(int64_t size) const;
 
   std::atomic<TWavType> FWavType{TWavType::wtPCM};
   std::atomic<uint16_t> FBlockSize{512};
@@ -61,6 +67,10 @@ class TWaveOut : public TAuFileOut {
 
   // One run's state (worker thread).
   bool FEndReached = false;
+  // The header is written (or the end of the appended file reached).
+  bool prepared_ = false;
+  // PCM bytes written by this run.
+  int64_t written_ = 0;
   PcmFormat format_{};
   ImaChannelState adpcm_[2];
   WaveAppendInfo appended_;

@@ -1,7 +1,5 @@
 // IMA ADPCM output, read back by a standard decoder (FFmpeg).
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cmath>
 #include <cstring>
@@ -9,10 +7,9 @@
 #include <vector>
 
 #include "audio/wave_out.h"
+#include "support/quiet_process.h"
 #include "support/temp_dir.h"
 #include "synthetic_source.h"
-
-extern char** environ;
 
 namespace kelvo::test {
 namespace {
@@ -40,15 +37,7 @@ std::vector<int16_t> Samples(const std::string& bytes) {
 
 // Decodes the file to raw 16-bit samples with ffmpeg; false when it fails.
 bool DecodeWithFfmpeg(const std::string& wav, const std::string& raw) {
-  std::vector<std::string> args = {"ffmpeg", "-nostdin", "-v", "error", "-y", "-i", wav, "-f", "s16le", raw};
-  std::vector<char*> argv;
-  for (auto& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  pid_t pid;
-  if (posix_spawnp(&pid, "ffmpeg", nullptr, nullptr, argv.data(), environ) != 0) return false;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return RunQuiet({"ffmpeg", "-nostdin", "-v", "error", "-y", "-i", wav, "-f", "s16le", raw}, raw + ".log") == 0;
 }
 
 TEST(WaveOutAdpcm, FfmpegReadsTheToneBack) {

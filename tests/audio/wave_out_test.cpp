@@ -9,6 +9,7 @@
 #include <string>
 
 #include "le_bytes.h"
+#include "platform/paths.h"
 #include "support/capabilities.h"
 #include "support/temp_dir.h"
 #include "synthetic_source.h"
@@ -51,13 +52,17 @@ TEST_F(WaveOutTest, CdSourceGivesThePlainHeaderAndTheSamples) {
   EXPECT_EQ(events_.Count("E:"), 0);
 }
 
-TEST_F(WaveOutTest, ShortSourceIsPaddedWithZerosToTheAnnouncedLength) {
+// A source that ends before the size it announced: the file holds what it
+// delivered, never zeros in place of the rest, and the run fails with the
+// counts in sample frames of 4 bytes.
+TEST_F(WaveOutTest, ShortSourceFailsAndTheFileKeepsItsRealLength) {
   SyntheticSource source(40000, 30000);
   std::string file = RunOnce(source);
-  ASSERT_EQ(file.size(), 44u + 40000);
-  EXPECT_EQ(file.substr(0, 44), Cd16Header(40000));
-  EXPECT_TRUE(file.substr(44, 30000) == Pattern(0, 30000));
-  EXPECT_TRUE(file.substr(44 + 30000) == std::string(10000, '\0'));
+  ASSERT_EQ(file.size(), 44u + 30000);
+  EXPECT_EQ(file.substr(0, 44), Cd16Header(30000));
+  EXPECT_TRUE(file.substr(44) == Pattern(0, 30000));
+  EXPECT_EQ(events_.Count("E:The audio ends after 7500 of the 10000 samples its header announces"), 1);
+  EXPECT_EQ(events_.events.back(), "D");
 }
 
 TEST_F(WaveOutTest, LongSourceIsCutAtItsSize) {
@@ -198,14 +203,15 @@ TEST_F(WaveOutTest, ReadOnlyFolderFailsWithTheSystemsText) {
   EXPECT_FALSE(source.Busy());
 }
 
-TEST_F(WaveOutTest, SourceThatCannotStartStillGetsAFilledFile) {
-  // The file was created before the source failed: it is filled with zeros
-  // up to what a header and the announced samples would take.
+TEST_F(WaveOutTest, SourceThatCannotStartLeavesTheNewFileEmpty) {
+  // The file was created before the source failed; without a header no
+  // byte goes into it.
   SyntheticSource source(5000, 5000);
   source.openError = "The decoder library is missing";
   std::string file = RunOnce(source);
   EXPECT_EQ(events_.events, (std::vector<std::string>{"E:The decoder library is missing", "D"}));
-  EXPECT_EQ(file, std::string(44, '\0'));
+  EXPECT_EQ(file, "");
+  EXPECT_TRUE(FileExists(path_));
 }
 
 TEST_F(WaveOutTest, MissingFileNameFails) {

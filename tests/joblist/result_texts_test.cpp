@@ -41,7 +41,7 @@ TEST(ResultText, EveryWayARowEnds) {
   RowResult error = Result(RowEnd::kError);
   error.reason = "image not found";
   RowResult longError = Result(RowEnd::kError);
-  longError.reason = "unpacking failed: Sinc lost or corrupt data in the middle of the stream\r\nmore";
+  longError.reason = "unpacking failed: Sync lost or corrupt data in the middle of the stream\r\nmore";
   struct Case {
     RowResult result;
     std::string text;
@@ -61,7 +61,7 @@ TEST(ResultText, EveryWayARowEnds) {
       {dataTrack, "Not checked: the disc has a data track (track 2)"},
       {nothingToCheck, "Not checked: no track can be verified"},
       {error, "Error: image not found"},
-      {longError, "Error: unpacking failed: Sinc lost or corrupt data in..."},
+      {longError, "Error: unpacking failed: Sync lost or corrupt data in..."},
       {Result(RowEnd::kStopped), "Stopped"},
   };
   for (const Case& c : cases) EXPECT_EQ(ResultText(c.result), c.text);

@@ -7,7 +7,9 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
+#include <vector>
 
 extern char** environ;
 
@@ -31,8 +33,17 @@ int RunQuiet(const std::vector<std::string>& argv, const std::string& outputPath
   std::vector<char*> args;
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
+  // The tool's messages and number formats in the C locale with UTF-8,
+  // whatever the machine's locale is.
+  static char kLocale[] = "LC_ALL=C.UTF-8";
+  std::vector<char*> env;
+  for (char** entry = environ; *entry; ++entry) {
+    if (std::strncmp(*entry, "LC_ALL=", 7) != 0) env.push_back(*entry);
+  }
+  env.push_back(kLocale);
+  env.push_back(nullptr);
   pid_t pid = 0;
-  int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), env.data());
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return -1;
   int status = 0;

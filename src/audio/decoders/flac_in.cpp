@@ -16,6 +16,19 @@ TFLACIn& Source(void* client) { return *static_cast<TFLACIn*>(client); }
 
 bool IsSupportedWidth(uint32_t bits) { return bits == 8 || bits == 16 || bits == 24 || bits == 32; }
 
+// Sets the flag for its lifetime.
+class CountingOnly {
+ public:
+  explicit CountingOnly(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+  ~CountingOnly() { flag_ = was_; }
+  CountingOnly(const CountingOnly&) = delete;
+  CountingOnly& operator=(const CountingOnly&) = delete;
+
+ private:
+  bool& flag_;
+  bool was_;
+};
+
 }  // namespace
 
 void TFLACIn::TDecoderDeleter::operator()(FLAC__StreamDecoder* decoder) const {
@@ -80,6 +93,7 @@ void TFLACIn::ReadMetadata() {
   decodedEnd_ = 0;
   totalSamples_ = 0;
   soughtFrame_ = false;
+  countOnly_ = false;
   FChannels = 0;
   FBitsPerSample = 0;
   FSampleRate = 0;
@@ -150,34 +164,84 @@ void TFLACIn::DoReadData(const uint8_t*& Buffer, uint32_t& Bytes) {
   if (left < Bytes) Bytes = left;
   Buffer = FrameBuffer.data() + BufferHead;
   BufferHead += static_cast<int32_t>(Bytes);
+  // The last sample the header announces goes out now, and the reader stops
+  // at it: whatever follows must be looked at here.
+  if (BufferHead >= BufferTail && totalSamples_ != 0 && decodedEnd_ == totalSamples_) CheckNothingFollows();
 }
 
 bool TFLACIn::DecodeFrame() {
+  if (!NextFrame()) {
+    if (framesDecoded_ == 0) {
+      TStream* input = Input();
+      if (input && input->Position() < input->Size()) throw EAuException("Sync lost or corrupt data");
+    }
+    if (totalSamples_ != 0 && decodedEnd_ < totalSamples_) throw LengthError(decodedEnd_);
+    return false;
+  }
+  if (totalSamples_ != 0 && decodedEnd_ > totalSamples_) throw LengthError(CountTheRest());
+  return true;
+}
+
+bool TFLACIn::NextFrame() {
   FLAC__StreamDecoder* decoder = FDecoder.get();
   const uint64_t before = framesDecoded_;
   for (;;) {
     const bool stepped = flac_.stream_decoder_process_single(decoder);
     // libFLAC reports damage through the error callback and goes on with
     // silence in place of the frame; the run must not pass for good.
-    if (!FSourceValid) throw EAuException("Sinc lost or corrupt data");
+    if (!FSourceValid) throw EAuException("Sync lost or corrupt data");
     if (framesDecoded_ != before) return true;
     const FLAC__StreamDecoderState state = flac_.stream_decoder_get_state(decoder);
-    if (state == FLAC__STREAM_DECODER_END_OF_STREAM) break;
+    if (state == FLAC__STREAM_DECODER_END_OF_STREAM) return false;
     if (!stepped || state == FLAC__STREAM_DECODER_ABORTED || state > FLAC__STREAM_DECODER_END_OF_STREAM) {
       throw EAuException("Error reading FLAC file");
     }
     // A step that produced no frame (say, a skipped metadata block after a
     // reset): step on, the stream moves forward every time.
   }
-  // The end of the stream.
-  if (framesDecoded_ == 0) {
-    TStream* input = Input();
-    if (input && input->Position() < input->Size()) throw EAuException("Sinc lost or corrupt data");
+}
+
+void TFLACIn::CheckNothingFollows() {
+  FLAC__StreamDecoder* decoder = FDecoder.get();
+  const bool valid = FSourceValid;
+  // The last frame is still being handed out: what follows is counted, not
+  // converted into the buffer.
+  CountingOnly counting(countOnly_);
+  for (;;) {
+    // Bytes after the audio that are no frame (a tag some programs append)
+    // make libFLAC report lost sync; only a sound frame is more audio.
+    FSourceValid = true;
+    const uint64_t before = framesDecoded_;
+    const bool stepped = flac_.stream_decoder_process_single(decoder);
+    if (framesDecoded_ != before && FSourceValid) throw LengthError(CountTheRest());
+    const FLAC__StreamDecoderState state = flac_.stream_decoder_get_state(decoder);
+    if (!stepped || state >= FLAC__STREAM_DECODER_END_OF_STREAM) break;
   }
-  if (totalSamples_ != 0 && decodedEnd_ < totalSamples_) {
-    throw EAuException("The FLAC file ends before its last sample: " + FileLabel());
+  FSourceValid = valid;
+}
+
+std::optional<uint64_t> TFLACIn::CountTheRest() {
+  // The error names how much audio there is, so the rest is decoded; a
+  // stop, or damage on the way, leaves it at "more".
+  CountingOnly counting(countOnly_);
+  try {
+    while (!ReadCancelled() && NextFrame()) {
+    }
+  } catch (const EAuException&) {
+    return std::nullopt;
   }
-  return false;
+  if (ReadCancelled()) return std::nullopt;
+  return decodedEnd_;
+}
+
+EAuException TFLACIn::LengthError(std::optional<uint64_t> found) const {
+  const std::string announced = std::to_string(totalSamples_);
+  if (!found) {
+    return EAuException("The FLAC file holds more than the " + announced +
+                        " samples its header announces: " + FileLabel());
+  }
+  return EAuException("The FLAC file holds " + std::to_string(*found) + " samples but its header announces " +
+                      announced + ": " + FileLabel());
 }
 
 bool TFLACIn::DoSeek(int64_t& sampleNum) {
@@ -317,6 +381,11 @@ bool TFLACIn::TakeFrame(const FLAC__Frame& frame, const FLAC__int32* const buffe
   if (!streamInfoSeen_ || frame.header.channels != FChannels || frame.header.bits_per_sample != FBitsPerSample ||
       !IsSupportedWidth(FBitsPerSample)) {
     return false;
+  }
+  if (countOnly_) {
+    ++framesDecoded_;
+    decodedEnd_ = frame.header.number.sample_number + frame.header.blocksize;
+    return true;
   }
   const uint32_t bytesPerSample = FBitsPerSample / 8;
   LastBlockSize = frame.header.blocksize;

@@ -5,14 +5,16 @@
 //
 // Besides libFLAC's own checks, a run fails with a message when the file is
 // not FLAC, holds a sample width other than 8, 16, 24 or 32 bits, has a
-// damaged frame, or ends before the sample count its header announces.
+// damaged frame, or holds more or less audio than its header announces.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "audio/au_exception.h"
 #include "audio/au_file_in.h"
 #include "audio/au_file_stream.h"
 #include "audio/decoders/flac_library.h"
@@ -53,9 +55,21 @@ class TFLACIn : public TAuFileIn {
   void Open();
   void ReadMetadata();
   void CheckFormat() const;
-  // Decodes until a new frame is in the buffer; false at the end of the
-  // stream.
+  // Decodes the next frame into the buffer; false at the end of the stream.
+  // Raises when the stream holds more or less audio than its header
+  // announces.
   bool DecodeFrame();
+  // Steps the decoder until a new frame is in the buffer; false at the end
+  // of the stream.
+  bool NextFrame();
+  // At the last sample the header announces: raises when a frame follows.
+  void CheckNothingFollows();
+  // Decodes to the end of the stream: the sample frame after the last one,
+  // none when a stop or damage came first.
+  std::optional<uint64_t> CountTheRest();
+  // The stream holds found sample frames (none: more than announced) where
+  // the header announces another count.
+  EAuException LengthError(std::optional<uint64_t> found) const;
   // Frees the decoder, the frame buffer and the stream the source opened.
   void Release();
   TStream* Input() const;
@@ -101,6 +115,8 @@ class TFLACIn : public TAuFileIn {
   uint64_t totalSamples_ = 0;
   // A seek left the frame that holds its target in the buffer.
   bool soughtFrame_ = false;
+  // Frames are counted, the buffer is left as it is.
+  bool countOnly_ = false;
 };
 
 }  // namespace kelvo

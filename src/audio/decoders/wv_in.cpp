@@ -67,6 +67,8 @@ void TWVIn::ReadFormat() {
   FSampleRate = FDecoder->SampleRate();
   FChannels = static_cast<uint32_t>(FDecoder->NumChannels());
   const uint32_t samples = FDecoder->NumSamples();
+  announced_ = samples;
+  nextSample_ = 0;
   FSampleCount = samples;
   FPosition = 0;
   width_ = (FBitsPerSample + 7) / 8;
@@ -124,13 +126,12 @@ void TWVIn::DoReadData(const uint8_t*& Buffer, uint32_t& Bytes) {
   // must not pass for good.
   if (FDecoder->NumErrors() != errorsSeen_) throw EAuException("WavPack file damaged: " + WideFileName());
   if (got == 0) {
-    if (size >= 0 && FPosition < size) {
-      throw EAuException("The WavPack file ends before its last sample: " + WideFileName());
-    }
+    if (announced_ != kUnknownSamples && nextSample_ < announced_) throw LengthError(nextSample_);
     Buffer = nullptr;
     Bytes = 0;
     return;
   }
+  nextSample_ += got;
   if (got < frames) Bytes = got * align;
   auto* data = reinterpret_cast<uint8_t*>(FSampleBuffer.data());
   const uint64_t count = uint64_t{got} * FChannels;
@@ -140,6 +141,35 @@ void TWVIn::DoReadData(const uint8_t*& Buffer, uint32_t& Bytes) {
     NarrowIntegerSamples(data, count, width_);
   }
   Buffer = data;
+  // The last sample the header announces goes out now, and the reader stops
+  // at it: whatever follows must be looked at here.
+  if (announced_ != kUnknownSamples && nextSample_ == announced_) CheckNothingFollows();
+}
+
+void TWVIn::CheckNothingFollows() {
+  // The error names how much audio there is, so the rest is decoded; a
+  // stop, or damage on the way, leaves it at "more".
+  constexpr uint32_t kFrames = 4096;
+  std::vector<int32_t> rest(size_t{kFrames} * FChannels);
+  uint64_t found = nextSample_;
+  for (;;) {
+    if (ReadCancelled()) throw LengthError(std::nullopt);
+    const uint32_t got = FDecoder->UnpackSamples(rest.data(), kFrames);
+    if (got == 0) break;
+    if (FDecoder->NumErrors() != errorsSeen_) throw LengthError(std::nullopt);
+    found += got;
+  }
+  if (found != nextSample_) throw LengthError(found);
+}
+
+EAuException TWVIn::LengthError(std::optional<uint64_t> found) const {
+  const std::string announced = std::to_string(announced_);
+  if (!found) {
+    return EAuException("The WavPack file holds more than the " + announced +
+                        " samples its header announces: " + WideFileName());
+  }
+  return EAuException("The WavPack file holds " + std::to_string(*found) + " samples but its header announces " +
+                      announced + ": " + WideFileName());
 }
 
 bool TWVIn::DoSeek(int64_t& sampleNum) {
@@ -147,6 +177,7 @@ bool TWVIn::DoSeek(int64_t& sampleNum) {
   const bool sought = FDecoder->SeekSample(static_cast<uint32_t>(sampleNum));
   // Blocks the library passed over on the way are not part of the data.
   errorsSeen_ = FDecoder->NumErrors();
+  if (sought) nextSample_ = static_cast<uint32_t>(sampleNum);
   return sought;
 }
 

@@ -5,14 +5,16 @@
 //
 // Besides the library's own checks, a run fails with a message when the
 // sample width is not a whole number of bytes, when a block is damaged, and
-// when the file ends before the sample count it announces.
+// when the file holds more or less audio than its header announces.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "audio/au_exception.h"
 #include "audio/au_file_stream.h"
 #include "audio/au_tagged_file_in.h"
 #include "audio/decoders/wavpack_decoder.h"
@@ -42,6 +44,11 @@ class TWVIn : public TAuTaggedFileIn {
   void OpenCorrectionFile();
   void ReadFormat();
   void ReadTags();
+  // At the last sample the header announces: raises when more follows.
+  void CheckNothingFollows();
+  // The file holds found sample frames (none: more than announced) where
+  // its header announces another count.
+  EAuException LengthError(std::optional<uint64_t> found) const;
   // Frees the decoder and the streams the source opened.
   void Release();
 
@@ -54,6 +61,10 @@ class TWVIn : public TAuTaggedFileIn {
   // Bytes a sample.
   uint32_t width_ = 0;
   int errorsSeen_ = 0;
+  // The sample count the header announces (all ones: not told), and the
+  // sample frame the library unpacks next.
+  uint32_t announced_ = 0;
+  uint64_t nextSample_ = 0;
   std::atomic<bool> correctionUsed_{false};
   std::atomic<bool> lossy_{false};
 };

@@ -78,15 +78,15 @@ TEST_P(DecoderFailures, DamagedTruncatedAndForeignFiles) {
   struct Case {
     std::string what;
     std::string path;
-    std::string messages[3];  // FLAC, WavPack, Monkey's Audio; %s the path
+    std::string messages[3];  // FLAC, WavPack, Monkey's Audio; %s the path, %n a number
   };
   const std::vector<Case> cases = {
       {"damaged in the middle",
        dir_.Write("damaged" + ext, Damaged(bytes, bytes.size() / 2, 64)),
-       {"Sinc lost or corrupt data", "WavPack file damaged: %s", "MACDll error: decompressing frame"}},
+       {"Sync lost or corrupt data", "WavPack file damaged: %s", "MACDll error: decompressing frame"}},
       {"cut short",
        dir_.Write("truncated" + ext, Truncated(bytes, 0.6)),
-       {"Sinc lost or corrupt data", "The WavPack file ends before its last sample: %s",
+       {"Sync lost or corrupt data", "The WavPack file holds %n samples but its header announces 88200: %s",
         "MACDll error: input file too small"}},
       {"cut in its header",
        dir_.Write("header" + ext, Truncated(bytes, 0.02)),
@@ -114,7 +114,18 @@ TEST_P(DecoderFailures, DamagedTruncatedAndForeignFiles) {
     SCOPED_TRACE(c.what);
     std::string message = c.messages[codec];
     if (size_t at = message.find("%s"); at != std::string::npos) message.replace(at, 2, c.path);
-    ExpectFailure(RunOn(c.path), message);
+    const Unpacked run = RunOn(c.path);
+    if (size_t at = message.find("%n"); at != std::string::npos) {
+      // Where the file was cut decides the number.
+      EXPECT_EQ(run.events.size(), 2u);
+      ASSERT_GT(run.error.size(), at) << run.error;
+      EXPECT_EQ(run.error.substr(0, at), message.substr(0, at));
+      const size_t digits = run.error.find_first_not_of("0123456789", at);
+      EXPECT_GT(digits, at) << run.error;
+      EXPECT_EQ(run.error.substr(digits), message.substr(at + 2));
+    } else {
+      ExpectFailure(run, message);
+    }
   }
   ExpectGoodRun();
 }
@@ -188,7 +199,7 @@ TEST(FlacStreamInformation, ThatIsWrongEndsTheRunWithAMessage) {
        "Not a valid FLAC file: " + (dir / "unflagged.flac")},
       {"no last block", dir.Write("info.flac", infoOnly), "Not a valid FLAC file: " + (dir / "info.flac")},
       {"total too large", dir.Write("longer.flac", longer),
-       "The FLAC file ends before its last sample: " + (dir / "longer.flac")},
+       "The FLAC file holds 44100 samples but its header announces 88200: " + (dir / "longer.flac")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
