@@ -131,6 +131,45 @@ TEST(SettingsFile, FirstExitWritesEveryKeyButIdleMode) {
   EXPECT_EQ(test::ReadFile(folder.settings), first);
 }
 
+// Editors put a byte-order mark before the first section, Windows programs
+// write UTF-16: the settings are read, and the exit writes them back into
+// the same sections, in the file's own encoding.
+TEST(SettingsFile, MarkedAndUtf16FilesAreReadAndWrittenBackInKind) {
+  const std::string text = "[MainForm]\r\nHeight=500\r\n[ProcessSettings]\r\nLastDir=/m\xC3\xBAsica\r\n";
+  std::string utf16 = "\xFF\xFE";
+  for (char16_t c : std::u16string(u"[MainForm]\r\nHeight=500\r\n[ProcessSettings]\r\nLastDir=/m\u00FAsica\r\n")) {
+    utf16 += {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+  }
+  const struct {
+    const char* what;
+    std::string file, mark;
+  } cases[] = {{"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + text, "\xEF\xBB\xBF"}, {"UTF-16", utf16, "\xFF\xFE"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramFolder folder;
+    folder.dir.Write("program/Settings.ini", c.file);
+    auto run = folder.Run();
+    run->Start();
+    EXPECT_EQ(run->main.window.Height(), 500);
+    EXPECT_EQ(run->main.LastDir, "/m\xC3\xBAsica");
+    run->Exit();
+    std::string after = test::ReadFile(folder.settings);
+    EXPECT_TRUE(after.starts_with(c.mark));
+    EXPECT_EQ(after.find(c.mark, 1), std::string::npos) << "one mark";
+    std::string section = "[MainForm]";
+    if (c.mark == "\xFF\xFE") {
+      section.clear();
+      for (char ch : std::string("[MainForm]")) section += {ch, '\0'};
+    }
+    auto first = after.find(section);
+    EXPECT_NE(first, std::string::npos);
+    EXPECT_EQ(after.find(section, first + 1), std::string::npos) << "no second section";
+    IniFile ini(folder.settings);
+    EXPECT_EQ(ini.ReadInteger("MainForm", "Width", -1), 550);
+    EXPECT_EQ(ini.ReadString("ProcessSettings", "EnableSound", ""), "1");
+  }
+}
+
 TEST(SettingsFile, LastDirBecomesTheFolderDialogsStartOnlyWhenItExists) {
   ProgramFolder folder;
   std::string music = folder.dir.MakeDir("my music");
