@@ -3,13 +3,16 @@
 
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMimeData>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
 
 #include "platform/message_loop.h"
+#include "settings/ini_file.h"
 #include "shown_window.h"
 
 using namespace kelvo;
@@ -71,6 +74,33 @@ class MainWindowViewTest : public QObject {
     QCOMPARE(f.window.SG.RowCount(), 3);
   }
 
+  // A stored size too large for the screen (or none any screen can show)
+  // opens fitted onto the screen, and the exit writes back what was shown.
+  void StoredSizeIsFittedOntoTheScreen() {
+    const struct {
+      const char* height;
+      const char* width;
+    } cases[] = {{"2147483647", "2147483647"}, {"3000", "5000"}};
+    for (const auto& c : cases) {
+      test::TempDir dir;
+      dir.Write("Settings.ini", std::string("[MainForm]\nHeight=") + c.height + "\nWidth=" + c.width + "\n");
+      test::FakeDesktop desktop;
+      TfmMain window(desktop, test::ProgramIn(dir.Path()));
+      window.FormCreate();
+      MainWindowView view(window);
+      view.ShowCentred();
+      QVERIFY(QTest::qWaitForWindowExposed(&view));
+      QRect area = view.screen()->availableGeometry();
+      QVERIFY2(area.contains(view.frameGeometry()), c.width);
+      QCOMPARE(window.window.Width(), view.width());
+      QCOMPARE(window.window.Height(), view.height());
+      window.FormDestroy();
+      IniFile ini(dir / "Settings.ini");
+      QCOMPARE(ini.ReadInteger("MainForm", "Width", -1), view.width());
+      QCOMPARE(ini.ReadInteger("MainForm", "Height", -1), view.height());
+    }
+  }
+
   void DropOnTheWindowAddsSheetsAndFolders() {
     Fixture f;
     std::string cue = f.Album("dropped");
@@ -116,6 +146,20 @@ class MainWindowViewTest : public QObject {
                       grid->visualRect(grid->model()->index(0, kColImage)).center());
     QCOMPARE(f.view.Memo()->toPlainText(), QString("/x/a.flac\nreport"));
     QCOMPARE(f.window.SB.PanelText(0), f.dir / "a.cue");
+  }
+
+  // A deep path or a long message in the status line is cut at the window's
+  // edge (whole in its tooltip) and never makes the window wider.
+  void ALongStatusLineNeverWidensTheWindow() {
+    test::ShownWindow f(TfmMain::kMinWidth, TfmMain::kMinHeight);
+    const std::string text = "No process log is written: /" + std::string(300, 'x') + "/kelvo-tester: Not a directory";
+    f.window.SB.SetPanelText(0, text);
+    QTest::qWait(50);
+    QCOMPARE(f.view.width(), TfmMain::kMinWidth);
+    QVERIFY(f.view.minimumSizeHint().width() <= TfmMain::kMinWidth);
+    auto* line = f.view.findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(line);
+    QCOMPARE(line->toolTip(), QString::fromStdString(text));
   }
 
   void CloseIsRefusedDuringABatch() {

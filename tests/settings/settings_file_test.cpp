@@ -54,6 +54,16 @@ TEST(SettingsFile, LoadsAndSavesEveryKey) {
        {.height = 500, .width = 700},
        {"Height=500", "Width=700"}},
       {"grid height", "[MainForm]\nGridHeight=250\n", {.gridHeight = 250}, {"GridHeight=250"}},
+      // Sizes no screen can show are no sizes; the rest are fitted onto the
+      // screen when the window is shown.
+      {"sizes no screen can show",
+       "[MainForm]\nHeight=2147483647\nWidth=2147483647\nGridHeight=2147483647\nCUEPathColWidht=2147483647\n",
+       {},
+       {"Height=420", "Width=550", "GridHeight=171", "CUEPathColWidht=222"}},
+      {"the largest screen's sizes",
+       "[MainForm]\nHeight=32767\nWidth=32768\n",
+       {.height = 32767},
+       {"Height=32767", "Width=550"}},
       {"grid height below the minimum", "[MainForm]\nGridHeight=20\n", {.gridHeight = 170}, {"GridHeight=170"}},
       {"log mode 5 selects the second item", "[ProcessSettings]\nLogMode=5\n", {.placeLog = 1}, {"LogMode=1"}},
       {"log mode -3 selects none", "[ProcessSettings]\nLogMode=-3\n", {.placeLog = -1}, {"LogMode=-1"}},
