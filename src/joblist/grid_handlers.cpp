@@ -123,7 +123,8 @@ void TfmMain::FormResize() {
   SG.SetColWidth(kColUnpack, kUnpackColWidth);
   SG.SetColWidth(kColTest, kTestColWidth);
   SG.SetColWidth(kColResult, ResultColumnWidth());
-  if (SyncColumns) {
+  // A column 1 that was never laid out (no stored width) fills the grid too.
+  if (SyncColumns || SG.ColWidth(kColCue) <= 0) {
     SG.SetColWidth(kColCue, SG.ClientWidth() - kFixedColWidth - SG.ColWidth(kColImage) - SG.ColWidth(kColUnpack) -
                                 SG.ColWidth(kColTest) - SG.ColWidth(kColResult));
   }
@@ -131,7 +132,8 @@ void TfmMain::FormResize() {
 
 int TfmMain::ResultColumnWidth() const {
   int room = SG.ClientWidth() - kFixedColWidth - kImageColWidth - kUnpackColWidth - kTestColWidth - kMinCueColWidth;
-  return std::max(kResultColWidth, std::min({SG.ContentWidth(kColResult), kMaxResultColWidth, room}));
+  int wanted = std::clamp(SG.ContentWidth(kColResult), kResultColWidth, kMaxResultColWidth);
+  return std::max(kResultIconColWidth, std::min(wanted, room));
 }
 
 void TfmMain::FitResultColumn() {

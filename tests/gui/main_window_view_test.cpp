@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QUrl>
 
@@ -184,6 +186,34 @@ class MainWindowViewTest : public QObject {
     int before = grid->columnWidth(kColCue);
     f.window.btShowPanelClick();  // the side panel takes width from the grid
     QTRY_COMPARE(grid->columnWidth(kColCue), before - f.view.SidePanel()->width());
+  }
+
+  // At the window's default size the sheet's path keeps its column: "Result"
+  // gives way down to its icon, which still shows whole.
+  void DefaultSizeKeepsTheSheetColumn() {
+    test::ShownWindow f(TfmMain::kMinWidth, TfmMain::kMinHeight);
+    std::string cue = f.Album("Artist - A Rather Long Album Title/Artist - A Rather Long Album Title");
+    f.window.AppendJob(cue);
+    RowResult result;
+    result.row = 1;
+    result.sheet = cue;
+    result.end = RowEnd::kNotInDatabase;
+    f.window.KeepRowEnd(result);
+    QTableView* grid = f.view.Grid();
+    QTRY_COMPARE(grid->horizontalHeader()->length(), grid->viewport()->width());
+    QVERIFY2(grid->columnWidth(kColCue) >= 150, qPrintable(QString::number(grid->columnWidth(kColCue))));
+    QCOMPARE(grid->columnWidth(kColResult), kResultIconColWidth);
+    QStyleOptionViewItem option;
+    option.initFrom(grid);
+    option.rect = grid->visualRect(grid->model()->index(0, kColResult));
+    option.features |= QStyleOptionViewItem::HasDecoration;
+    option.decorationSize = grid->iconSize().isValid() ? grid->iconSize() : QSize(16, 16);
+    QRect icon = grid->style()->subElementRect(QStyle::SE_ItemViewItemDecoration, &option, grid);
+    QVERIFY2(option.rect.contains(icon), qPrintable(QString("%1 in %2").arg(icon.width()).arg(option.rect.width())));
+
+    f.window.btShowPanelClick();  // the side panel takes its width from the sheet's column only
+    QTRY_COMPARE(grid->horizontalHeader()->length(), grid->viewport()->width());
+    QVERIFY(grid->columnWidth(kColCue) >= 120);
   }
 
   void ContextMenuFollowsTheGuard() {

@@ -137,7 +137,7 @@ TEST_F(AddingJobs, UnreadableSheetIsAddedAsAnErrorAndTheSearchGoesOn) {
 TEST_F(AddingJobs, FileDialogAddsOneSheet) {
   desktop_.fileAnswers.push_back(Album("one"));
   desktop_.fileAnswers.push_back(std::nullopt);  // cancelled
-  window_.SG.SetClientWidth(700);
+  window_.SG.SetClientWidth(800);
   window_.btAddFileClick();
   window_.btAddFileClick();
   EXPECT_EQ(JobPaths(), (std::vector<std::string>{dir_ / "one.cue"}));
@@ -146,7 +146,7 @@ TEST_F(AddingJobs, FileDialogAddsOneSheet) {
   ASSERT_EQ(desktop_.fileRequests[0].filters.size(), 1u);
   EXPECT_EQ(desktop_.fileRequests[0].filters[0].description, "CUE - file");
   EXPECT_EQ(desktop_.fileRequests[0].filters[0].pattern, "*.cue");
-  EXPECT_EQ(window_.SG.ColWidth(kColCue), 700 - 335 - kResultColWidth);  // the column layout ran
+  EXPECT_EQ(window_.SG.ColWidth(kColCue), 800 - 335 - kResultColWidth);  // the column layout ran
 }
 
 // The sheets of a folder come before those of its subfolders, and each
@@ -268,11 +268,11 @@ TEST_F(AddingJobs, DropRules) {
   std::string bak = dir_.Write("disc.cue.bak", "FILE \"DISC.flac\" WAVE\r\n");
   std::string folder = dir_.MakeDir("dropped");
   Album("dropped/in");
-  window_.SG.SetClientWidth(600);
+  window_.SG.SetClientWidth(800);
   window_.DDropDrop({renamed, bak, folder, dir_ / "nowhere"});
   EXPECT_EQ(JobPaths(), (std::vector<std::string>{renamed, dir_ / "dropped/in.cue"}));
   EXPECT_EQ(window_.LastDir, "") << "several paths: LastDir stays";
-  EXPECT_EQ(window_.SG.ColWidth(kColCue), 600 - 335 - kResultColWidth);
+  EXPECT_EQ(window_.SG.ColWidth(kColCue), 800 - 335 - kResultColWidth);
 
   window_.DDropDrop({folder});
   EXPECT_EQ(window_.LastDir, folder);

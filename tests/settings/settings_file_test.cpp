@@ -22,8 +22,8 @@ using test::ProgramFolder;
 struct Loaded {
   int height = 420, width = 550, gridHeight = 171;
   bool sync = true, panel = false;
-  // What the other columns leave of the grid; 64, the grid's own width,
-  // when not loaded.
+  // What the other columns leave of the grid; 0 when not loaded, which the
+  // first column layout fills.
   int cueWidth = test::kGridClientWidth - 335 - kResultColWidth;
   bool idle = false, sound = true;
   int placeLog = 0;
@@ -69,7 +69,7 @@ TEST(SettingsFile, LoadsAndSavesEveryKey) {
       {"log mode -3 selects none", "[ProcessSettings]\nLogMode=-3\n", {.placeLog = -1}, {"LogMode=-1"}},
       {"columns not synchronised",
        "[MainForm]\nGridSynhronize=0\nCUEPathColWidht=123\n",
-       {.sync = false, .cueWidth = 64},
+       {.sync = false, .cueWidth = 0},
        {"GridSynhronize=0", "CUEPathColWidht=123"}},
       {"stored column width", "[MainForm]\nCUEPathColWidht=300\n", {.cueWidth = 300}, {"CUEPathColWidht=222"}},
       {"panel visible 2", "[MainForm]\nPanelVisible=2\n", {.panel = true}, {"PanelVisible=1"}},
