@@ -60,6 +60,7 @@ bool TfmMain::AppendJob(const std::string& cuePath) {
     ShowSelectedCount();
   }
   SG.SetRowCount(SG.RowCount() + 1);
+  UpdateStartStop();
   ++addedCount_;
   return true;
 }

@@ -216,7 +216,7 @@ class TfmMain {
   // for the batch's summary.
   void KeepRowEnd(const RowResult& result);
   // Start and Stop enabled only when they would do something: Start with
-  // ticked rows and no batch, Stop during a batch or a folder search.
+  // rows in the grid and no batch, Stop during a batch or a folder search.
   void UpdateStartStop();
 
  protected:

@@ -166,13 +166,16 @@ TEST_F(Shell, KeyTable) {
   }
 }
 
-// Start is enabled with ticked rows and no batch; Stop during a batch and
-// during a folder search, which it ends.
+// Start is enabled with rows in the grid and no batch (without a ticked row
+// it says so); Stop during a batch and during a folder search, which it ends.
 TEST_F(Shell, StartAndStopAreEnabledWhenTheyWouldAct) {
   auto states = [&] { return std::make_pair(window_.btCheck.Enabled(), window_.btStop.Enabled()); };
   EXPECT_EQ(states(), std::make_pair(false, false)) << "an empty grid";
   window_.AppendJob(Album("s1", false));
-  EXPECT_EQ(states(), std::make_pair(false, false)) << "no ticked row";
+  EXPECT_EQ(states(), std::make_pair(true, false)) << "no ticked row";
+  window_.btCheckClick();
+  ASSERT_EQ(desktop_.messages.size(), 1u);
+  EXPECT_EQ(desktop_.messages[0].text, "Not selected file(s)!");
   window_.AppendJob(Album("s2"));
   EXPECT_EQ(states(), std::make_pair(true, false)) << "a ticked row";
 
@@ -187,7 +190,14 @@ TEST_F(Shell, StartAndStopAreEnabledWhenTheyWouldAct) {
   EXPECT_EQ(states(), std::make_pair(true, false)) << "after the search";
 
   window_.SGHeaderCheckClick();  // all ticked: unticks them
-  EXPECT_EQ(states(), std::make_pair(false, false)) << "all unticked";
+  EXPECT_EQ(states(), std::make_pair(true, false)) << "all unticked";
+
+  window_.SG.SetSelection({1, 1, 1, 3});
+  window_.RemoveSelectedRows();
+  EXPECT_EQ(states(), std::make_pair(false, false)) << "every row removed";
+  window_.AppendJob(Album("s4", false));
+  window_.RemoveUncheckedRows();
+  EXPECT_EQ(states(), std::make_pair(false, false)) << "the unticked rows removed";
 }
 
 TEST_F(Shell, CtrlShiftOAddsAFolderAsCtrlODoes) {
