@@ -185,6 +185,8 @@ class TfmMain {
   void OpenFolderClick(int row);
   void CopyPathClick(int row);
   void SGDblClick(int row);
+  // Opens a report or folder; when no program can, the window says so.
+  void OpenWithDefaultApp(const std::string& path);
 
   // Adding jobs.
   void btAddFileClick();
