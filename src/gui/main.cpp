@@ -76,6 +76,7 @@ int main(int argc, char* argv[]) {
   std::string programFolder = kelvo::ProgramFolder();
   kelvo::StartInfo start{programFolder, argc > 1 ? argv[1] : "", kelvo::LocateLibrary,
                          kelvo::SetUpProgramPlaces(programFolder)};
+  kelvo::TellPlaceProblems(start.places, "QV_KelvoTest", stderr);
   kelvo::TfmMain window(desktop, start);
   kelvo::RunReportingExceptions([&] { window.FormCreate(); });
   kelvo::TfmShutDown shutDown;

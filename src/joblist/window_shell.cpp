@@ -14,6 +14,13 @@ namespace {
 
 constexpr const char* kTerminated = "Application will be terminated";
 
+// What cannot be kept this run (ProgramPlaces::problems) on one line.
+std::string PlaceProblems(const ProgramPlaces& places) {
+  std::string text;
+  for (const std::string& problem : places.problems) text += (text.empty() ? "" : "; ") + problem;
+  return text;
+}
+
 }  // namespace
 
 void TfmMain::FormCreate() {
@@ -29,6 +36,8 @@ void TfmMain::FormCreate() {
   ShowDoneCount(0);
   ShowSelectedCount();
   LoadMainSettings(*this);
+  // What cannot be kept this run, said at start; the program goes on.
+  if (std::string problems = PlaceProblems(start_.places); !problems.empty()) SB.SetPanelText(0, problems);
 }
 
 // Every missing file gets its message, in order; any of them ends the program.
@@ -58,6 +67,10 @@ void TfmMain::FormActivate() {
   activated_ = true;
   if (start_.commandLineFolder.empty()) return;
   AddCommandLineItem(start_.commandLineFolder);
+  // The count of what was added keeps the start's problems in sight.
+  if (std::string problems = PlaceProblems(start_.places); !problems.empty()) {
+    SB.SetPanelText(0, SB.PanelText(0) + "; " + problems);
+  }
 }
 
 void TfmMain::FormKeyDown(int key, bool ctrl) {

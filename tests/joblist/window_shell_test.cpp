@@ -200,6 +200,27 @@ TEST_F(Shell, StartAndStopAreEnabledWhenTheyWouldAct) {
   EXPECT_EQ(states(), std::make_pair(false, false)) << "the unticked rows removed";
 }
 
+// A folder the settings or the process log cannot go to is said at start in
+// the status line, and stays there beside the count of a command-line
+// folder's sheets; the program goes on.
+TEST(StartupPlaces, ProblemsAreSaidInTheStatusLine) {
+  test::TempDir folder;
+  const std::string said = "Settings are not saved: /x: not a folder; No process log is written: /y: Read-only";
+  for (std::string argument : {std::string(), folder.MakeDir("music")}) {
+    StartInfo start{folder.Path(), argument,
+                    [](const std::string& where, const std::string& name) { return where + name; }};
+    start.places.problems = {"Settings are not saved: /x: not a folder", "No process log is written: /y: Read-only"};
+    FakeDesktop fake;
+    TfmMain window(fake, start);
+    folder.Write("arcue", "");
+    window.FormCreate();
+    EXPECT_EQ(window.SB.PanelText(0), said);
+    window.FormActivate();
+    EXPECT_EQ(window.SB.PanelText(0), argument.empty() ? said : "Added: 0; " + said);
+    EXPECT_TRUE(fake.messages.empty());
+  }
+}
+
 TEST_F(Shell, CtrlShiftOAddsAFolderAsCtrlODoes) {
   desktop_.folderAnswers.push_back(dir_.MakeDir("empty"));
   window_.FormKeyDown(kKeyO, true);  // Shift is not looked at
