@@ -34,6 +34,8 @@ struct StartInfo {
   // Where Settings.ini, the process log and the single report file go; an
   // empty folder stands for the program's folder.
   ProgramPlaces places{};
+  // The command-line arguments after the first (sheets and folders).
+  std::vector<std::string> moreCommandLineItems{};
 };
 
 class TfmMain {
@@ -224,8 +226,8 @@ class TfmMain {
  protected:
   // A folder search with the hourglass and the grid's redrawing suspended.
   void SearchFolder(const std::string& folder);
-  // The first command-line argument: a CUE sheet, or a folder to search.
-  void AddCommandLineItem(const std::string& item);
+  // The command-line arguments: CUE sheets, and folders to search.
+  void AddCommandLineItems(const std::vector<std::string>& items);
   void CheckStartupFiles();
   // The batch run's pieces.
   void ClearStageColumns();

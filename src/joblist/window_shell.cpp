@@ -65,8 +65,11 @@ void TfmMain::CheckStartupFiles() {
 void TfmMain::FormActivate() {
   if (activated_) return;
   activated_ = true;
-  if (start_.commandLineFolder.empty()) return;
-  AddCommandLineItem(start_.commandLineFolder);
+  std::vector<std::string> items;
+  if (!start_.commandLineFolder.empty()) items.push_back(start_.commandLineFolder);
+  items.insert(items.end(), start_.moreCommandLineItems.begin(), start_.moreCommandLineItems.end());
+  if (items.empty()) return;
+  AddCommandLineItems(items);
   // The count of what was added keeps the start's problems in sight.
   if (std::string problems = PlaceProblems(start_.places); !problems.empty()) {
     SB.SetPanelText(0, SB.PanelText(0) + "; " + problems);
