@@ -44,6 +44,8 @@ int KeyCodeOf(int qtKey) {
       return kKeyEscape;
     case Qt::Key_Delete:
       return kKeyDelete;
+    case Qt::Key_Space:
+      return kKeySpace;
     case Qt::Key_B:
       return kKeyB;
     case Qt::Key_O:

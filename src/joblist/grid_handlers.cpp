@@ -88,6 +88,14 @@ void TfmMain::SGCheckBoxClick(int col, int row, bool checked) {
   ShowSelectedCount();
 }
 
+void TfmMain::SGToggleCurrentRow() {
+  int row = SG.Row();
+  auto box = SG.ReadCheckBox(kColCheck, row);
+  if (!box.present) return;
+  SG.WriteCheckBox(kColCheck, row, !box.checked);
+  SGCheckBoxClick(kColCheck, row, !box.checked);
+}
+
 // The image check decides which rows can be ticked, as for a click on one
 // box; only when none of the unticked rows passes does the click untick.
 void TfmMain::SGHeaderCheckClick() {

@@ -169,6 +169,8 @@ class TfmMain {
   void ShowImageProblem(int row, const std::string& cuePath, const std::string& problem);
   void SGSelectCell(int col, int row);
   void SGCheckBoxClick(int col, int row, bool checked);
+  // Space in the grid: the current row's tick flips, as a click on it does.
+  void SGToggleCurrentRow();
   bool SGColumnSize(int col) const;
   void GridPopupPopup();
   void FormResize();  // the column layout

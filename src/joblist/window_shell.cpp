@@ -85,6 +85,7 @@ void TfmMain::FormKeyDown(int key, bool ctrl) {
   if (ctrl && key == kKeyR) btClearClick();
   if (ctrl && key == kKeyP) btStopClick();
   if (ctrl && key == kKeyB) btShowPanelClick();
+  if (key == kKeySpace && !ctrl && SG.Focused()) SGToggleCurrentRow();
   if (key == kKeyDelete && SG.Focused() && !BatchRunning) {
     if (ctrl) {
       btDelUncheckedClick();

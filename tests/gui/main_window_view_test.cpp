@@ -76,6 +76,23 @@ class MainWindowViewTest : public QObject {
     QCOMPARE(f.window.SG.RowCount(), 3);
   }
 
+  // Space flips the current row's tick once, whichever of its cells is
+  // current (the check box cell's own toggle does not add a second flip).
+  void SpaceInTheGridTogglesTheCurrentRow() {
+    Fixture f;
+    f.window.AppendJob(f.Album("a"));
+    f.FocusGrid();
+    for (int col : {kColCheck, kColUnpack}) {
+      f.window.SG.SetCurrentCell(col, 1);
+      f.Press(Qt::Key_Space);
+      QVERIFY(!f.window.SG.ReadCheckBox(kColCheck, 1).checked);
+      QCOMPARE(f.window.SelectedCount, 0);
+      f.Press(Qt::Key_Space);
+      QVERIFY(f.window.SG.ReadCheckBox(kColCheck, 1).checked);
+      QCOMPARE(f.view.Grid()->model()->index(0, kColCheck).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    }
+  }
+
   // A stored size too large for the screen (or none any screen can show)
   // opens fitted onto the screen, and the exit writes back what was shown.
   void StoredSizeIsFittedOntoTheScreen() {

@@ -200,6 +200,41 @@ TEST_F(Shell, StartAndStopAreEnabledWhenTheyWouldAct) {
   EXPECT_EQ(states(), std::make_pair(false, false)) << "the unticked rows removed";
 }
 
+// Space in the grid flips the current row's tick as a click on it would:
+// the image is checked again, a batch keeps the ticks, and the entry row
+// and keys outside the grid do nothing.
+TEST_F(Shell, SpaceTogglesTheTickOfTheCurrentRow) {
+  window_.AppendJob(Album("sp1"));
+  window_.AppendJob(Album("sp2", false));
+  struct Case {
+    const char* what;
+    int row;
+    bool ctrl, focused, batch;
+    bool ticked1, ticked2;
+  };
+  const Case cases[] = {
+      {"unticks the current row", 1, false, true, false, false, false},
+      {"ticks it again", 1, false, true, false, true, false},
+      {"an image not there stays unticked", 2, false, true, false, true, false},
+      {"the entry row has no tick", 3, false, true, false, true, false},
+      {"outside the grid nothing", 1, false, false, false, true, false},
+      {"Ctrl+Space nothing", 1, true, true, false, true, false},
+      {"during a batch nothing", 1, false, true, true, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    window_.SG.SetCurrentCell(3, c.row);  // any cell of the row
+    window_.SG.SetFocused(c.focused);
+    window_.BatchRunning = c.batch;
+    window_.FormKeyDown(kKeySpace, c.ctrl);
+    window_.BatchRunning = false;
+    EXPECT_EQ(Checked(1), c.ticked1);
+    EXPECT_EQ(Checked(2), c.ticked2);
+    ExpectRowModel();
+  }
+  EXPECT_EQ(window_.SG.CellText(kColImage, 2), kError);
+}
+
 // A folder the settings or the process log cannot go to is said at start in
 // the status line, and stays there beside the count of a command-line
 // folder's sheets; the program goes on.
