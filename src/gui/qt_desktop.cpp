@@ -177,15 +177,17 @@ void QtDesktop::OpenWithDefaultApp(const std::string& path, OpenFailed onFailed)
   process->setStandardOutputFile(QProcess::nullDevice());
   // Its last line on standard error says why it failed; a program it runs
   // may write more there, which is read and let go.
-  auto lastLine = std::make_shared<QByteArray>();
-  QObject::connect(process, &QProcess::readyReadStandardError, process, [process, lastLine] {
-    QList<QByteArray> lines = (*lastLine + process->readAllStandardError()).split('\n');
-    while (lines.size() > 1 && lines.back().trimmed().isEmpty()) lines.removeLast();
-    *lastLine = lines.back().right(1000);
-  });
-  auto fail = [onFailed, lastLine, process] {
+  auto tail = std::make_shared<QByteArray>();
+  QObject::connect(process, &QProcess::readyReadStandardError, process,
+                   [process, tail] { *tail = (*tail + process->readAllStandardError()).right(4096); });
+  auto fail = [onFailed, tail, process] {
     process->deleteLater();
-    if (onFailed) onFailed(S(QString::fromLocal8Bit(lastLine->trimmed())));
+    *tail += process->readAllStandardError();
+    QByteArray lastLine;
+    for (const QByteArray& line : tail->split('\n')) {
+      if (!line.trimmed().isEmpty()) lastLine = line.trimmed();
+    }
+    if (onFailed) onFailed(S(QString::fromLocal8Bit(lastLine)));
   };
   QObject::connect(process, &QProcess::finished, process, [process, fail](int code, QProcess::ExitStatus status) {
     if (status == QProcess::NormalExit && code == 0) {

@@ -15,7 +15,8 @@ namespace {
 
 // An xdg-open that opens paths ending in "ok", takes a while for "slow",
 // and gives up on anything else as xdg-open does: a line on standard error
-// and exit status 3.
+// (after a line of the program it tried, which comes apart from it) and
+// exit status 3.
 constexpr const char* kOpener =
     "#!/bin/sh\n"
     "case \"$1\" in\n"
@@ -23,6 +24,7 @@ constexpr const char* kOpener =
     "  *slow) sleep 1; exit 3 ;;\n"
     "esac\n"
     "echo 'a line from the program it tried' >&2\n"
+    "sleep 0.2\n"
     "echo \"xdg-open: no method available for opening '$1'\" >&2\n"
     "exit 3\n";
 
