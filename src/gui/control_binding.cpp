@@ -74,7 +74,10 @@ void BindStatusBar(StatusBar& model, std::vector<QLabel*> labels) {
   std::vector<QPointer<QLabel>> tracked(labels.begin(), labels.end());
   auto refresh = [&model, tracked] {
     for (size_t panel = 0; panel < tracked.size(); ++panel) {
-      if (tracked[panel]) tracked[panel]->setText(ToQt(model.PanelText(static_cast<int>(panel))));
+      if (!tracked[panel]) continue;
+      QString text = ToQt(model.PanelText(static_cast<int>(panel)));
+      tracked[panel]->setText(text);
+      tracked[panel]->setToolTip(text);
     }
   };
   model.Bind(refresh);

@@ -47,13 +47,13 @@ QVariant JobGridModel::data(const QModelIndex& index, int role) const {
       if (const JobRowDetails* details = col == kColResult ? grid_.RowDetails(row) : nullptr) {
         return ResultBackground(details->result.end, QGuiApplication::palette());
       }
-      switch (grid_.CellColorAt(col, row)) {
-        case CellColor::kAqua:
-          return QColor(0, 255, 255);
-        case CellColor::kYellow:
-          return QColor(255, 255, 0);
-        case CellColor::kWindow:
-          return {};
+      if (CellColor color = grid_.CellColorAt(col, row); color != CellColor::kWindow) {
+        return StageCellBackground(color, QGuiApplication::palette());
+      }
+      return {};
+    case Qt::ForegroundRole:
+      if (CellColor color = grid_.CellColorAt(col, row); color != CellColor::kWindow) {
+        return StageCellText(color, QGuiApplication::palette());
       }
       return {};
     default:
@@ -62,7 +62,12 @@ QVariant JobGridModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant JobGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+  if (orientation != Qt::Horizontal) return {};
+  // "Result" starts where its icons do, so that down to its icon's width
+  // the header still shows the word's start.
+  if (role == Qt::TextAlignmentRole && section == kColResult) return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+  if (role == Qt::ToolTipRole) return ToQt(grid_.CellText(section, 0));
+  if (role != Qt::DisplayRole) return {};
   return ToQt(grid_.CellText(section, 0));
 }
 

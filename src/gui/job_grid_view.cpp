@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QStyle>
 #include <QWheelEvent>
@@ -133,6 +134,14 @@ void JobGridView::wheelEvent(QWheelEvent* event) {
   if (notches == 0) return QTableView::wheelEvent(event);
   verticalScrollBar()->setValue(verticalScrollBar()->value() - notches);
   event->accept();
+}
+
+void JobGridView::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Space && !event->modifiers().testFlag(Qt::ControlModifier)) {
+    event->accept();
+    return;
+  }
+  QTableView::keyPressEvent(event);
 }
 
 // Only the size is taken here: the column layout runs when the window's size

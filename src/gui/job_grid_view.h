@@ -29,6 +29,9 @@ class JobGridView : public QTableView, private JobGridObserver {
 
  protected:
   void wheelEvent(QWheelEvent* event) override;
+  // Space is the window's: it flips the current row's tick, whatever cell
+  // of the row is current.
+  void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;

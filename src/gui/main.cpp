@@ -31,10 +31,10 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: QV_KelvoTest [FOLDER]\n"
+    "Usage: QV_KelvoTest [FOLDER | SHEET.cue]...\n"
     "Checks CD images (a CUE sheet and its .flac, .ape, .wv or .wav image) against\n"
-    "the public database of CD rip checksums, in a window. The CUE sheets below\n"
-    "FOLDER, at any depth, are added at start.\n"
+    "the public database of CD rip checksums, in a window. Each SHEET, and the CUE\n"
+    "sheets below each FOLDER at any depth, are added at start.\n"
     "\n"
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n"
@@ -76,6 +76,8 @@ int main(int argc, char* argv[]) {
   std::string programFolder = kelvo::ProgramFolder();
   kelvo::StartInfo start{programFolder, argc > 1 ? argv[1] : "", kelvo::LocateLibrary,
                          kelvo::SetUpProgramPlaces(programFolder)};
+  for (int arg = 2; arg < argc; ++arg) start.moreCommandLineItems.emplace_back(argv[arg]);
+  kelvo::TellPlaceProblems(start.places, "QV_KelvoTest", stderr);
   kelvo::TfmMain window(desktop, start);
   kelvo::RunReportingExceptions([&] { window.FormCreate(); });
   kelvo::TfmShutDown shutDown;

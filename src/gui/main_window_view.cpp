@@ -22,6 +22,7 @@
 #include "gui/qt_text.h"
 #include "gui/report_columns.h"
 #include "joblist/keys.h"
+#include "joblist/window_placement.h"
 #include "platform/unhandled_exception.h"
 
 namespace kelvo {
@@ -43,6 +44,8 @@ int KeyCodeOf(int qtKey) {
       return kKeyEscape;
     case Qt::Key_Delete:
       return kKeyDelete;
+    case Qt::Key_Space:
+      return kKeySpace;
     case Qt::Key_B:
       return kKeyB;
     case Qt::Key_O:
@@ -264,16 +267,15 @@ QWidget* MainWindowView::BuildStatusLine() {
   line->setFrameShape(QFrame::Panel);
   line->setFrameShadow(QFrame::Sunken);
   line->setFixedHeight(std::max(kStatusLineHeight, line->sizeHint().height()));
+  // A long text (a deep path, a message) is cut at the window's edge, whole
+  // in the tooltip; it never widens the window.
+  line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   BindStatusBar(window_.SB, {line});
   return line;
 }
 
 void MainWindowView::ShowCentred() {
-  if (QScreen* screen = QApplication::primaryScreen()) {
-    QRect frame(QPoint(), size());
-    frame.moveCenter(screen->availableGeometry().center());
-    move(frame.topLeft());
-  }
+  PlaceOnScreen();
   show();
   activateWindow();
   // Start takes the focus; a disabled Start cannot, and the grid does.
@@ -285,6 +287,26 @@ void MainWindowView::ShowCentred() {
   }
   // Not every desktop activates a new window; the first scan must not wait for it.
   QTimer::singleShot(0, this, [this] { RunReportingExceptions([this] { window_.FormActivate(); }); });
+}
+
+// The stored size fitted onto the screen's available area and centred on
+// it. Before the window is shown its frame is not known; once the desktop
+// has drawn one, a window whose frame reaches past the area is placed again.
+void MainWindowView::PlaceOnScreen() {
+  QScreen* screen = isVisible() ? this->screen() : QApplication::primaryScreen();
+  if (!screen) return;
+  QRect area = screen->availableGeometry();
+  QRect outer = frameGeometry();
+  QRect inner = geometry();
+  FrameMargins frame;
+  if (isVisible()) {
+    frame = {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+             outer.bottom() - inner.bottom()};
+  }
+  ScreenRect at = PlaceMainWindow(window_, {area.x(), area.y(), area.width(), area.height()}, minimumWidth(),
+                                  minimumHeight(), frame);
+  resize(at.width, at.height);
+  move(at.left, at.top);
 }
 
 // The model takes the grid area's real height whenever the window or the
@@ -320,6 +342,12 @@ bool MainWindowView::eventFilter(QObject* watched, QEvent* event) {
 void MainWindowView::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    if (!framePlaced_) {
+      framePlaced_ = true;
+      if (QScreen* screen = this->screen(); screen && !screen->availableGeometry().contains(frameGeometry())) {
+        PlaceOnScreen();
+      }
+    }
     RunReportingExceptions([this] { window_.FormActivate(); });
   }
 }

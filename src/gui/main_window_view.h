@@ -24,7 +24,8 @@ class MainWindowView : public QWidget {
   explicit MainWindowView(TfmMain& window, QWidget* parent = nullptr);
   ~MainWindowView() override;
 
-  // Opens centred on the screen with the size the model holds.
+  // Opens centred on the screen with the size the model holds, fitted onto
+  // the screen.
   void ShowCentred();
 
   JobGridView* Grid() const { return grid_; }
@@ -51,6 +52,7 @@ class MainWindowView : public QWidget {
   QWidget* BuildStatusLine();
   QToolButton* MakeButton(kelvo::Button& model, QWidget* parent, QIcon icon, int width, int height,
                           std::function<void()> onClick);
+  void PlaceOnScreen();
   // The splitter follows the model's grid height, and the model the splitter.
   void ShowGridHeight();
   void TakeGridHeight();
@@ -67,7 +69,8 @@ class MainWindowView : public QWidget {
   QSplitter* splitter_ = nullptr;
   QPlainTextEdit* memo_ = nullptr;
   bool syncingSize_ = false;
-  double gridShare_ = -1;  // the grid's share of the splitter during a resize
+  bool framePlaced_ = false;  // checked against the screen once it had a frame
+  double gridShare_ = -1;     // the grid's share of the splitter during a resize
   // The key press last handled, while it still travels to the parents of
   // the control that ignored it; only compared, never read.
   const QEvent* handledKey_ = nullptr;

@@ -6,7 +6,9 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <QUrl>
+#include <memory>
 
 #include "gui/desktop_notification.h"
 #include "gui/qt_text.h"
@@ -73,6 +75,12 @@ QWidget* DialogParent(QWidget* mainWindow) {
 }  // namespace
 
 QtDesktop::QtDesktop(std::string applicationTitle) : applicationTitle_(std::move(applicationTitle)) {}
+
+QtDesktop::~QtDesktop() {
+  for (const QPointer<QProcess>& opener : openers_) {
+    if (opener) QObject::disconnect(opener, nullptr, nullptr, nullptr);
+  }
+}
 
 void QtDesktop::ShowMessage(const std::string& text) {
   MessageBox(text, applicationTitle_, MessageIcon::kNone, MessageButtons::kOk);
@@ -152,7 +160,47 @@ void QtDesktop::Notify(const std::string& summary, const std::string& body) {
   SendDesktopNotification(QDBusConnection::sessionBus(), Q(summary), Q(body));
 }
 
-void QtDesktop::OpenWithDefaultApp(const std::string& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(Q(path))); }
+void QtDesktop::OpenWithDefaultApp(const std::string& path, OpenFailed onFailed) {
+  QString opener = QStandardPaths::findExecutable("xdg-open");
+  if (opener.isEmpty()) {
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(Q(path))) && onFailed) {
+      onFailed("No program to open files with is installed (xdg-open).");
+    }
+    return;
+  }
+  std::erase_if(openers_, [](const QPointer<QProcess>& process) { return process.isNull(); });
+  auto* process = new QProcess(qApp);
+  openers_.emplace_back(process);
+  process->setProgram(opener);
+  process->setArguments({Q(path)});
+  process->setStandardInputFile(QProcess::nullDevice());
+  process->setStandardOutputFile(QProcess::nullDevice());
+  // Its last line on standard error says why it failed; a program it runs
+  // may write more there, which is read and let go.
+  auto tail = std::make_shared<QByteArray>();
+  QObject::connect(process, &QProcess::readyReadStandardError, process,
+                   [process, tail] { *tail = (*tail + process->readAllStandardError()).right(4096); });
+  auto fail = [onFailed, tail, process] {
+    process->deleteLater();
+    *tail += process->readAllStandardError();
+    QByteArray lastLine;
+    for (const QByteArray& line : tail->split('\n')) {
+      if (!line.trimmed().isEmpty()) lastLine = line.trimmed();
+    }
+    if (onFailed) onFailed(S(QString::fromLocal8Bit(lastLine)));
+  };
+  QObject::connect(process, &QProcess::finished, process, [process, fail](int code, QProcess::ExitStatus status) {
+    if (status == QProcess::NormalExit && code == 0) {
+      process->deleteLater();
+    } else {
+      fail();
+    }
+  });
+  QObject::connect(process, &QProcess::errorOccurred, process, [fail](QProcess::ProcessError error) {
+    if (error == QProcess::FailedToStart) fail();
+  });
+  process->start();
+}
 
 void QtDesktop::CopyToClipboard(const std::string& text) {
   if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(Q(text));

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <QPointer>
+#include <QProcess>
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "platform/desktop.h"
 
@@ -17,6 +19,11 @@ class QtDesktop : public Desktop {
  public:
   // The application title names plain message boxes.
   explicit QtDesktop(std::string applicationTitle);
+  // Openers still running are no longer listened to: what they would tell
+  // has nobody left to tell it to.
+  ~QtDesktop() override;
+  QtDesktop(const QtDesktop&) = delete;
+  QtDesktop& operator=(const QtDesktop&) = delete;
 
   void SetMainWindow(QWidget* window) { mainWindow_ = window; }
   // The view of a dialog window; ShowModal runs it.
@@ -42,7 +49,10 @@ class QtDesktop : public Desktop {
   void Beep(int frequencyHz, int durationMs) override;
   void ShutdownComputer() override;
   void Notify(const std::string& summary, const std::string& body) override;
-  void OpenWithDefaultApp(const std::string& path) override;
+  // Through xdg-open, whose exit status tells whether a program opened the
+  // path; without it through Qt's own way, which only tells whether it
+  // found a way to try.
+  void OpenWithDefaultApp(const std::string& path, OpenFailed onFailed) override;
   void CopyToClipboard(const std::string& text) override;
 
  private:
@@ -53,6 +63,7 @@ class QtDesktop : public Desktop {
   std::function<void()> shutdown_;
   bool terminate_ = false;
   bool hourGlass_ = false;
+  std::vector<QPointer<QProcess>> openers_;
 };
 
 }  // namespace kelvo

@@ -11,6 +11,9 @@ namespace {
 // Enough of the hue to tell the kinds apart, little enough to keep the
 // palette's text readable on it.
 constexpr double kTint = 0.35;
+// Aqua and yellow are bright: a quarter of them keeps light text readable
+// on a dark base while the two stay apart.
+constexpr double kDarkStageTint = 0.25;
 
 QColor Hue(RowEnd end) {
   switch (end) {
@@ -55,6 +58,21 @@ QIcon ResultIcon(RowEnd end) {
 
 QColor ResultBackground(RowEnd end, const QPalette& palette) {
   return Blend(palette.color(QPalette::Base), Hue(end), kTint);
+}
+
+bool IsDarkPalette(const QPalette& palette) {
+  return palette.color(QPalette::Base).lightness() < palette.color(QPalette::Text).lightness();
+}
+
+QColor StageCellBackground(CellColor color, const QPalette& palette) {
+  if (color == CellColor::kWindow) return {};
+  QColor own = QColor::fromRgb(color == CellColor::kAqua ? kAquaRgb : kYellowRgb);
+  return IsDarkPalette(palette) ? Blend(palette.color(QPalette::Base), own, kDarkStageTint) : own;
+}
+
+QColor StageCellText(CellColor color, const QPalette& palette) {
+  if (color == CellColor::kWindow || IsDarkPalette(palette)) return palette.color(QPalette::Text);
+  return Qt::black;
 }
 
 }  // namespace kelvo

@@ -22,12 +22,14 @@ inline constexpr int kFixedColWidth = 25;
 inline constexpr int kImageColWidth = 90;
 inline constexpr int kUnpackColWidth = 130;
 inline constexpr int kTestColWidth = 90;
-// "Result" is never narrower than kResultColWidth; it widens to show its
-// longest text, up to kMaxResultColWidth and as far as "CUE-file" keeps
-// kMinCueColWidth.
+// "Result" is kResultColWidth wide, or wider to show its longest text, up to
+// kMaxResultColWidth, as far as "CUE-file" keeps kMinCueColWidth. Where the
+// grid is narrower "Result" gives way first, down to kResultIconColWidth
+// (its icon, the verdict in the tooltip); "CUE-file" takes the rest.
 inline constexpr int kResultColWidth = 170;
 inline constexpr int kMaxResultColWidth = 360;
 inline constexpr int kMinCueColWidth = 200;
+inline constexpr int kResultIconColWidth = 26;
 inline constexpr int kGridRowHeight = 18;
 
 // A cell's background: the window colour, aqua for success, yellow for

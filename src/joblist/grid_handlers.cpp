@@ -64,6 +64,14 @@ void TfmMain::SGCheckBoxClick(int col, int row, bool checked) {
   ShowSelectedCount();
 }
 
+void TfmMain::SGToggleCurrentRow() {
+  int row = SG.Row();
+  auto box = SG.ReadCheckBox(kColCheck, row);
+  if (!box.present) return;
+  SG.WriteCheckBox(kColCheck, row, !box.checked);
+  SGCheckBoxClick(kColCheck, row, !box.checked);
+}
+
 // The image check decides which rows can be ticked, as for a click on one
 // box; only when none of the unticked rows passes does the click untick.
 void TfmMain::SGHeaderCheckClick() {
@@ -99,7 +107,8 @@ void TfmMain::FormResize() {
   SG.SetColWidth(kColUnpack, kUnpackColWidth);
   SG.SetColWidth(kColTest, kTestColWidth);
   SG.SetColWidth(kColResult, ResultColumnWidth());
-  if (SyncColumns) {
+  // A column 1 that was never laid out (no stored width) fills the grid too.
+  if (SyncColumns || SG.ColWidth(kColCue) <= 0) {
     SG.SetColWidth(kColCue, SG.ClientWidth() - kFixedColWidth - SG.ColWidth(kColImage) - SG.ColWidth(kColUnpack) -
                                 SG.ColWidth(kColTest) - SG.ColWidth(kColResult));
   }
@@ -107,7 +116,8 @@ void TfmMain::FormResize() {
 
 int TfmMain::ResultColumnWidth() const {
   int room = SG.ClientWidth() - kFixedColWidth - kImageColWidth - kUnpackColWidth - kTestColWidth - kMinCueColWidth;
-  return std::max(kResultColWidth, std::min({SG.ContentWidth(kColResult), kMaxResultColWidth, room}));
+  int wanted = std::clamp(SG.ContentWidth(kColResult), kResultColWidth, kMaxResultColWidth);
+  return std::max(kResultIconColWidth, std::min(wanted, room));
 }
 
 void TfmMain::FitResultColumn() {

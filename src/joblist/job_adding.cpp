@@ -61,6 +61,7 @@ bool TfmMain::AppendJob(const std::string& cuePath) {
     ShowSelectedCount();
   }
   SG.SetRowCount(SG.RowCount() + 1);
+  UpdateStartStop();
   ++addedCount_;
   return true;
 }
@@ -105,22 +106,34 @@ void TfmMain::DDropDrop(const std::vector<std::string>& paths) {
 }
 
 // A CUE sheet on the command line is added as one from the file dialog; any
-// other argument is a folder to search.
-void TfmMain::AddCommandLineItem(const std::string& item) {
-  std::string path = AbsolutePath(item);
-  if (IsCueName(path) && !FolderExists(path)) {
-    if (!FileExists(path)) {
-      desktop_.MessageBox("File not found\r\n" + path, "Error!", MessageIcon::kWarning);
-      return;
-    }
+// other argument is a folder to search. A single folder becomes LastDir; of
+// several (a file manager passes what was dropped on the launcher) none
+// does, as with a drop. Sheets that are not there are named in one message.
+// The column layout follows, as after the other ways of adding: the rows
+// may have brought the grid's scroll bar.
+void TfmMain::AddCommandLineItems(const std::vector<std::string>& items) {
+  std::vector<std::string> missing;
+  {
     AddingCommand command(*this);
-    AppendJob(path);
+    for (const std::string& item : items) {
+      std::string path = AbsolutePath(item);
+      if (IsCueName(path) && !FolderExists(path)) {
+        if (FileExists(path)) {
+          AppendJob(path);
+        } else {
+          missing.push_back(path);
+        }
+        continue;
+      }
+      if (items.size() == 1) LastDir = path;
+      SearchFolder(path);
+    }
     FormResize();
-    return;
   }
-  LastDir = path;
-  AddingCommand command(*this);
-  SearchFolder(path);
+  if (missing.empty()) return;
+  std::string text = "File not found";
+  for (const std::string& path : missing) text += "\r\n" + path;
+  desktop_.MessageBox(text, "Error!", MessageIcon::kWarning);
 }
 
 // Stop ends the search, so it stays enabled while the search runs.

@@ -10,8 +10,8 @@ const std::string kEmpty;
 }
 
 JobGrid::JobGrid()
-    : rows_(2, CellRow(kGridColumnCount)), colWidths_{kFixedColWidth, 64, kImageColWidth, kUnpackColWidth,
-                                                      kTestColWidth,  0,  kResultColWidth} {}
+    : rows_(2, CellRow(kGridColumnCount)), colWidths_{kFixedColWidth, 0, kImageColWidth, kUnpackColWidth,
+                                                      kTestColWidth,  0, kResultColWidth} {}
 
 void JobGrid::SetRowCount(int count) {
   count = std::max(count, 2);

@@ -54,6 +54,7 @@ void TfmMain::RemoveSelectedRows() {
     }
     SG.DeleteRows(*it, 1);
   }
+  UpdateStartStop();
 }
 
 void TfmMain::RemoveUncheckedRows() {
@@ -64,6 +65,7 @@ void TfmMain::RemoveUncheckedRows() {
     auto box = SG.ReadCheckBox(kColCheck, row);
     if (box.present && !box.checked) SG.DeleteRows(row, 1);
   }
+  UpdateStartStop();
 }
 
 }  // namespace kelvo

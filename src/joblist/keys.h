@@ -5,6 +5,7 @@ namespace kelvo {
 
 enum KeyCode : int {
   kKeyEscape = 27,
+  kKeySpace = 32,
   kKeyDelete = 46,
   kKeyB = 66,
   kKeyO = 79,

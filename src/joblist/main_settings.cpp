@@ -26,17 +26,27 @@ int DefaultCueColumnWidth(const TfmMain& w) {
          w.SG.ColWidth(kColTest) - w.SG.ColWidth(kColResult);
 }
 
+// No screen is wider or higher than this (X11's coordinates end there): a
+// larger stored size is no size at all and reads as the default. Sizes a
+// screen can hold are fitted onto the screen the window opens on.
+constexpr int kLargestScreenSide = 32767;
+
+int ReadSize(const IniFile& ini, const char* key, int fallback) {
+  int value = ini.ReadInteger(kMainForm, key, fallback);
+  return value > kLargestScreenSide ? fallback : value;
+}
+
 }  // namespace
 
 void LoadMainSettings(TfmMain& w) {
   IniFile ini(SettingsPath(w.settingsFolder));
-  w.window.SetHeight(std::max(ini.ReadInteger(kMainForm, "Height", TfmMain::kMinHeight), TfmMain::kMinHeight));
-  w.window.SetWidth(std::max(ini.ReadInteger(kMainForm, "Width", 0), TfmMain::kMinWidth));
-  w.Panel2.SetHeight(std::max(ini.ReadInteger(kMainForm, "GridHeight", DefaultGridHeight(w)), TfmMain::kMinGridHeight));
+  w.window.SetHeight(std::max(ReadSize(ini, "Height", TfmMain::kMinHeight), TfmMain::kMinHeight));
+  w.window.SetWidth(std::max(ReadSize(ini, "Width", 0), TfmMain::kMinWidth));
+  w.Panel2.SetHeight(std::max(ReadSize(ini, "GridHeight", DefaultGridHeight(w)), TfmMain::kMinGridHeight));
   w.SyncColumns = ini.ReadBool(kMainForm, "GridSynhronize", true);
   w.pnlRight.SetVisible(ini.ReadBool(kMainForm, "PanelVisible", false));
   if (w.SyncColumns) {
-    w.SG.SetColWidth(kColCue, std::max(ini.ReadInteger(kMainForm, "CUEPathColWidht", DefaultCueColumnWidth(w)), 0));
+    w.SG.SetColWidth(kColCue, std::max(ReadSize(ini, "CUEPathColWidht", DefaultCueColumnWidth(w)), 0));
   }
   // Runs the box's click handler when the stored value checks it.
   w.chbIdle.SetChecked(ini.ReadBool(kProcess, "IdleMode", false));

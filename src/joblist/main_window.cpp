@@ -68,8 +68,9 @@ void TfmMain::ShowSelectedCount() {
 
 void TfmMain::ShowDoneCount(int done) { SBGrid.SetPanelText(1, "Done: " + std::to_string(done)); }
 
+// Start with rows in the grid, ticked or not: without a ticked row it says so.
 void TfmMain::UpdateStartStop() {
-  btCheck.SetEnabled(!BatchRunning && SelectedCount > 0);
+  btCheck.SetEnabled(!BatchRunning && SG.RowCount() > 2);
   btStop.SetEnabled(BatchRunning || searching_);
 }
 

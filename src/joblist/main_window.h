@@ -39,6 +39,8 @@ struct StartInfo {
   // Where Settings.ini, the process log and the single report file go; an
   // empty folder stands for the program's folder.
   ProgramPlaces places{};
+  // The command-line arguments after the first (sheets and folders).
+  std::vector<std::string> moreCommandLineItems{};
 };
 
 class TfmMain : public SettingsDialogOwner {
@@ -152,6 +154,8 @@ class TfmMain : public SettingsDialogOwner {
   void ShowImageProblem(int row, const std::string& cuePath, const std::string& problem);
   void SGSelectCell(int col, int row);
   void SGCheckBoxClick(int col, int row, bool checked);
+  // Space in the grid: the current row's tick flips, as a click on it does.
+  void SGToggleCurrentRow();
   bool SGColumnSize(int col) const;
   void GridPopupPopup();
   void FormResize();  // the column layout
@@ -170,6 +174,8 @@ class TfmMain : public SettingsDialogOwner {
   void OpenFolderClick(int row);
   void CopyPathClick(int row);
   void SGDblClick(int row);
+  // Opens a report or folder; when no program can, the window says so.
+  void OpenWithDefaultApp(const std::string& path);
 
   // Adding jobs.
   void btAddFileClick();
@@ -200,14 +206,14 @@ class TfmMain : public SettingsDialogOwner {
   // A row's end kept in the grid (details and "Result" cell).
   void KeepRowEnd(const RowResult& result);
   // Start and Stop enabled only when they would do something: Start with
-  // ticked rows and no batch, Stop during a batch or a folder search.
+  // rows in the grid and no batch, Stop during a batch or a folder search.
   void UpdateStartStop();
 
  protected:
   // A folder search with the hourglass and the grid's redrawing suspended.
   void SearchFolder(const std::string& folder);
-  // The first command-line argument: a CUE sheet, or a folder to search.
-  void AddCommandLineItem(const std::string& item);
+  // The command-line arguments: CUE sheets, and folders to search.
+  void AddCommandLineItems(const std::vector<std::string>& items);
   void CheckStartupFiles();
   // The batch run's pieces.
   class BatchFollower;

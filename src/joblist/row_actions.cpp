@@ -31,11 +31,25 @@ void TfmMain::OpenReportClick(int row) {
     desktop_.MessageBox("File not found\r\n" + report, "Error!", MessageIcon::kWarning);
     return;
   }
-  desktop_.OpenWithDefaultApp(report);
+  OpenWithDefaultApp(report);
 }
 
 void TfmMain::OpenFolderClick(int row) {
-  if (IsJobRow(SG, row)) desktop_.OpenWithDefaultApp(FolderOf(SG.CellText(kColCue, row)));
+  if (IsJobRow(SG, row)) OpenWithDefaultApp(FolderOf(SG.CellText(kColCue, row)));
+}
+
+// A message box would hold a running batch up: during one the status line
+// tells.
+void TfmMain::OpenWithDefaultApp(const std::string& path) {
+  desktop_.OpenWithDefaultApp(path, [this, path](const std::string& why) {
+    if (BatchRunning) {
+      SB.SetPanelText(0, "No program could open " + path);
+      return;
+    }
+    std::string text = "No program could open\r\n" + path;
+    if (!why.empty()) text += "\r\n" + why;
+    desktop_.MessageBox(text, "Error!", MessageIcon::kWarning);
+  });
 }
 
 void TfmMain::CopyPathClick(int row) {

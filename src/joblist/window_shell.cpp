@@ -9,6 +9,17 @@
 
 namespace kelvo {
 
+namespace {
+
+// What cannot be kept this run (ProgramPlaces::problems) on one line.
+std::string PlaceProblems(const ProgramPlaces& places) {
+  std::string text;
+  for (const std::string& problem : places.problems) text += (text.empty() ? "" : "; ") + problem;
+  return text;
+}
+
+}  // namespace
+
 void TfmMain::FormCreate() {
   ProgramFolder = start_.programFolder;
   auto orProgramFolder = [this](const std::string& folder) { return folder.empty() ? ProgramFolder : folder; };
@@ -21,6 +32,8 @@ void TfmMain::FormCreate() {
   ShowDoneCount(0);
   ShowSelectedCount();
   LoadMainSettings(*this);
+  // What cannot be kept this run, said at start; the program goes on.
+  if (std::string problems = PlaceProblems(start_.places); !problems.empty()) SB.SetPanelText(0, problems);
 }
 
 // Every missing file gets its message, in order; any of them ends the program.
@@ -36,8 +49,15 @@ void TfmMain::CheckStartupFiles() {
 void TfmMain::FormActivate() {
   if (activated_) return;
   activated_ = true;
-  if (start_.commandLineFolder.empty()) return;
-  AddCommandLineItem(start_.commandLineFolder);
+  std::vector<std::string> items;
+  if (!start_.commandLineFolder.empty()) items.push_back(start_.commandLineFolder);
+  items.insert(items.end(), start_.moreCommandLineItems.begin(), start_.moreCommandLineItems.end());
+  if (items.empty()) return;
+  AddCommandLineItems(items);
+  // The count of what was added keeps the start's problems in sight.
+  if (std::string problems = PlaceProblems(start_.places); !problems.empty()) {
+    SB.SetPanelText(0, SB.PanelText(0) + "; " + problems);
+  }
 }
 
 void TfmMain::FormKeyDown(int key, bool ctrl) {
@@ -49,6 +69,7 @@ void TfmMain::FormKeyDown(int key, bool ctrl) {
   if (ctrl && key == kKeyR) btClearClick();
   if (ctrl && key == kKeyP) btStopClick();
   if (ctrl && key == kKeyB) btShowPanelClick();
+  if (key == kKeySpace && !ctrl && SG.Focused()) SGToggleCurrentRow();
   if (key == kKeyDelete && SG.Focused() && !BatchRunning) {
     if (ctrl) {
       btDelUncheckedClick();

@@ -5,6 +5,7 @@
 // tests script a fake.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,8 +64,12 @@ class Desktop {
   virtual void ShutdownComputer() = 0;
   // A desktop notification; nothing where the desktop has no notification service.
   virtual void Notify(const std::string& /*summary*/, const std::string& /*body*/) {}
-  // Opens a file or folder with the desktop's default handler.
-  virtual void OpenWithDefaultApp(const std::string& /*path*/) {}
+  // Why no program could open a file or folder.
+  using OpenFailed = std::function<void(const std::string& why)>;
+  // Opens a file or folder with the desktop's default handler; onFailed is
+  // told when no program opens it, which may be later, once the handler
+  // has given up.
+  virtual void OpenWithDefaultApp(const std::string& /*path*/, OpenFailed /*onFailed*/) {}
   virtual void CopyToClipboard(const std::string& /*text*/) {}
 };
 

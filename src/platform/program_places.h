@@ -4,7 +4,9 @@
 // belong to the system (and to every user of it).
 #pragma once
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/user_folders.h"
 
@@ -19,6 +21,9 @@ struct ProgramPlaces {
   std::string settingsFolder;  // Settings.ini
   std::string logFolder;       // the process log
   std::string userFolder;      // the default folder of the batch's single report file
+  // Why the settings or the process log cannot be written, one line each;
+  // empty when both folders take files (SetUpProgramPlaces looks).
+  std::vector<std::string> problems;
 };
 
 // The private library folder an install puts beside its bin/ folder
@@ -37,9 +42,20 @@ bool IsInstalledProgram(const std::string& programFolder);
 ProgramPlaces FindProgramPlaces(const std::string& programFolder, const EnvironmentLookup& getenv);
 
 // FindProgramPlaces, and an installed program's settings and log folders
-// created (mode 0700) when missing. A folder that cannot be made is left to
-// the writes that need it, which report it.
+// created (mode 0700) when missing. Each folder that is not a folder the
+// program may write to (a file in its place, no write permission, a
+// read-only file system) gets its line in problems; the program goes on
+// without what it would keep there.
 ProgramPlaces SetUpProgramPlaces(const std::string& programFolder,
                                  const EnvironmentLookup& getenv = ProcessEnvironment());
+
+// Why files cannot be created in the folder ("" when they can): "not a
+// folder", or the system's reason ("Permission denied", "Read-only file
+// system", ...).
+std::string FolderWriteProblem(const std::string& folder);
+
+// The problems on stream, one line each after the program's name
+// ("kelvo-batch: No process log: ..."); said once, at start.
+void TellPlaceProblems(const ProgramPlaces& places, const char* program, std::FILE* stream);
 
 }  // namespace kelvo

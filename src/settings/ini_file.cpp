@@ -67,25 +67,6 @@ std::string Decode(std::string_view value) {
   return std::string(value);
 }
 
-// Splits text into lines that keep their own line ends.
-template <typename Line>
-std::vector<Line> SplitKeepingEnds(std::string_view text) {
-  std::vector<Line> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) {
-      lines.push_back({std::string(text.substr(start)), ""});
-      break;
-    }
-    std::size_t next = end + 1;
-    if (text[end] == '\r' && next < text.size() && text[next] == '\n') ++next;
-    lines.push_back({std::string(text.substr(start, end - start)), std::string(text.substr(end, next - end))});
-    start = next;
-  }
-  return lines;
-}
-
 }  // namespace
 
 std::optional<int> ParseProfileInteger(std::string_view text) {
@@ -109,12 +90,31 @@ IniFile::IniFile(std::string path) : path_(std::move(path)) { Load(); }
 
 bool IniFile::Load() {
   lines_.clear();
+  encoding_ = ProfileEncoding::kEightBit;
+  std::string bytes;
   try {
-    lines_ = SplitKeepingEnds<Line>(ReadWholeFile(path_));
+    bytes = ReadWholeFile(path_);
   } catch (const std::system_error& error) {
     return error.code() == std::errc::no_such_file_or_directory;
   }
+  encoding_ = DetectProfileEncoding(bytes);
+  std::string_view body = std::string_view(bytes).substr(ByteOrderMarkSize(encoding_));
+  for (const RawLine& line : SplitProfileLines(body, encoding_)) {
+    lines_.push_back(
+        {DecodeProfileText(line.text, encoding_), DecodeProfileText(line.end, encoding_), std::string(line.text)});
+  }
   return true;
+}
+
+std::optional<std::string> IniFile::FileBytes() const {
+  std::string bytes = ByteOrderMark(encoding_);
+  for (const Line& line : lines_) {
+    std::optional<std::string> text = line.raw ? line.raw : EncodeProfileText(line.text, encoding_);
+    std::optional<std::string> end = EncodeProfileText(line.end, encoding_);
+    if (!text || !end) return std::nullopt;
+    bytes += *text + *end;
+  }
+  return bytes;
 }
 
 std::optional<std::size_t> IniFile::FindKey(std::string_view section, std::string_view key) const {
@@ -171,7 +171,7 @@ void IniFile::AddKey(std::string_view section, Line entry) {
   std::size_t at = after ? *after + 1 : lines_.size();
   if (at > 0 && lines_[at - 1].end.empty()) lines_[at - 1].end = entry.end;
   auto position = lines_.begin() + static_cast<std::ptrdiff_t>(at);
-  if (!after) position = lines_.insert(position, {"[" + std::string(section) + "]", entry.end}) + 1;
+  if (!after) position = lines_.insert(position, {"[" + std::string(section) + "]", entry.end, std::nullopt}) + 1;
   lines_.insert(position, std::move(entry));
 }
 
@@ -184,15 +184,15 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
 
   std::string entry = std::string(key) + "=" + Encode(value);
   if (auto found = FindKey(section, key)) {
-    lines_[*found].text = std::move(entry);
+    lines_[*found] = {std::move(entry), lines_[*found].end, std::nullopt};
   } else {
-    AddKey(section, {std::move(entry), LineEnd()});
+    AddKey(section, {std::move(entry), LineEnd(), std::nullopt});
   }
 
-  std::string text;
-  for (const Line& line : lines_) text += line.text + line.end;
+  std::optional<std::string> bytes = FileBytes();
+  if (!bytes) FailWrite();
   try {
-    ReplaceFile(path_, text);
+    ReplaceFile(path_, *bytes);
   } catch (const std::system_error&) {
     FailWrite();
   }

@@ -2,7 +2,9 @@
 // "Key=Value" lines inside it). Section and key names are matched without
 // letter case. A write changes or adds one key and keeps every other line of
 // the file as it was, comments and unknown keys included; the file is
-// replaced as a whole on each write, so it is never left half written.
+// replaced as a whole on each write, so it is never left half written. The
+// file is read in 8-bit text, in UTF-8 behind a byte-order mark or in UTF-16
+// behind its mark, and written back in the same form (profile_encoding.h).
 #pragma once
 
 #include <cstddef>
@@ -11,6 +13,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "settings/profile_encoding.h"
 
 namespace kelvo {
 
@@ -39,7 +43,8 @@ class IniFile {
   bool ReadBool(std::string_view section, std::string_view key, bool fallback) const;
 
   // Changes or adds the key, creating the file when it is missing. Throws
-  // EIniFileException when the file cannot be written.
+  // EIniFileException when the file cannot be written, or when the value
+  // cannot be written in the file's encoding.
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
   void WriteInteger(std::string_view section, std::string_view key, int value);
   void WriteBool(std::string_view section, std::string_view key, bool value);
@@ -49,8 +54,11 @@ class IniFile {
 
  private:
   struct Line {
-    std::string text;
-    std::string end;  // "\r\n", "\n", "\r" or "" for a last line without one
+    std::string text;  // as the reader sees it (UTF-16 turned into UTF-8)
+    std::string end;   // "\r\n", "\n", "\r" or "" for a last line without one
+    // The text's bytes on disk while the line is as it was read; a line
+    // made or changed here is encoded afresh.
+    std::optional<std::string> raw;
   };
 
   // Reads the file into lines; false when it exists but cannot be read.
@@ -61,7 +69,11 @@ class IniFile {
   std::string LineEnd() const;
   [[noreturn]] void FailWrite() const;
 
+  // The whole file as it is written: the mark, then every line.
+  std::optional<std::string> FileBytes() const;
+
   std::string path_;
+  ProfileEncoding encoding_ = ProfileEncoding::kEightBit;
   std::vector<Line> lines_;
 };
 

@@ -3,13 +3,18 @@
 
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMimeData>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QUrl>
 
 #include "platform/message_loop.h"
+#include "settings/ini_file.h"
 #include "shown_window.h"
 
 using namespace kelvo;
@@ -71,6 +76,50 @@ class MainWindowViewTest : public QObject {
     QCOMPARE(f.window.SG.RowCount(), 3);
   }
 
+  // Space flips the current row's tick once, whichever of its cells is
+  // current (the check box cell's own toggle does not add a second flip).
+  void SpaceInTheGridTogglesTheCurrentRow() {
+    Fixture f;
+    f.window.AppendJob(f.Album("a"));
+    f.FocusGrid();
+    for (int col : {kColCheck, kColUnpack}) {
+      f.window.SG.SetCurrentCell(col, 1);
+      f.Press(Qt::Key_Space);
+      QVERIFY(!f.window.SG.ReadCheckBox(kColCheck, 1).checked);
+      QCOMPARE(f.window.SelectedCount, 0);
+      f.Press(Qt::Key_Space);
+      QVERIFY(f.window.SG.ReadCheckBox(kColCheck, 1).checked);
+      QCOMPARE(f.view.Grid()->model()->index(0, kColCheck).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    }
+  }
+
+  // A stored size too large for the screen (or none any screen can show)
+  // opens fitted onto the screen, and the exit writes back what was shown.
+  void StoredSizeIsFittedOntoTheScreen() {
+    const struct {
+      const char* height;
+      const char* width;
+    } cases[] = {{"2147483647", "2147483647"}, {"3000", "5000"}};
+    for (const auto& c : cases) {
+      test::TempDir dir;
+      dir.Write("Settings.ini", std::string("[MainForm]\nHeight=") + c.height + "\nWidth=" + c.width + "\n");
+      test::FakeDesktop desktop;
+      TfmMain window(desktop, test::ProgramIn(dir.Path()));
+      window.FormCreate();
+      MainWindowView view(window);
+      view.ShowCentred();
+      QVERIFY(QTest::qWaitForWindowExposed(&view));
+      QRect area = view.screen()->availableGeometry();
+      QVERIFY2(area.contains(view.frameGeometry()), c.width);
+      QCOMPARE(window.window.Width(), view.width());
+      QCOMPARE(window.window.Height(), view.height());
+      window.FormDestroy();
+      IniFile ini(dir / "Settings.ini");
+      QCOMPARE(ini.ReadInteger("MainForm", "Width", -1), view.width());
+      QCOMPARE(ini.ReadInteger("MainForm", "Height", -1), view.height());
+    }
+  }
+
   void DropOnTheWindowAddsSheetsAndFolders() {
     Fixture f;
     std::string cue = f.Album("dropped");
@@ -118,6 +167,20 @@ class MainWindowViewTest : public QObject {
     QCOMPARE(f.window.SB.PanelText(0), f.dir / "a.cue");
   }
 
+  // A deep path or a long message in the status line is cut at the window's
+  // edge (whole in its tooltip) and never makes the window wider.
+  void ALongStatusLineNeverWidensTheWindow() {
+    test::ShownWindow f(TfmMain::kMinWidth, TfmMain::kMinHeight);
+    const std::string text = "No process log is written: /" + std::string(300, 'x') + "/kelvo-tester: Not a directory";
+    f.window.SB.SetPanelText(0, text);
+    QTest::qWait(50);
+    QCOMPARE(f.view.width(), TfmMain::kMinWidth);
+    QVERIFY(f.view.minimumSizeHint().width() <= TfmMain::kMinWidth);
+    auto* line = f.view.findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(line);
+    QCOMPARE(line->toolTip(), QString::fromStdString(text));
+  }
+
   void CloseIsRefusedDuringABatch() {
     Fixture f;
     f.window.BatchRunning = true;
@@ -140,6 +203,34 @@ class MainWindowViewTest : public QObject {
     int before = grid->columnWidth(kColCue);
     f.window.btShowPanelClick();  // the side panel takes width from the grid
     QTRY_COMPARE(grid->columnWidth(kColCue), before - f.view.SidePanel()->width());
+  }
+
+  // At the window's default size the sheet's path keeps its column: "Result"
+  // gives way down to its icon, which still shows whole.
+  void DefaultSizeKeepsTheSheetColumn() {
+    test::ShownWindow f(TfmMain::kMinWidth, TfmMain::kMinHeight);
+    std::string cue = f.Album("Artist - A Rather Long Album Title/Artist - A Rather Long Album Title");
+    f.window.AppendJob(cue);
+    RowResult result;
+    result.row = 1;
+    result.sheet = cue;
+    result.end = RowEnd::kNotInDatabase;
+    f.window.KeepRowEnd(result);
+    QTableView* grid = f.view.Grid();
+    QTRY_COMPARE(grid->horizontalHeader()->length(), grid->viewport()->width());
+    QVERIFY2(grid->columnWidth(kColCue) >= 150, qPrintable(QString::number(grid->columnWidth(kColCue))));
+    QCOMPARE(grid->columnWidth(kColResult), kResultIconColWidth);
+    QStyleOptionViewItem option;
+    option.initFrom(grid);
+    option.rect = grid->visualRect(grid->model()->index(0, kColResult));
+    option.features |= QStyleOptionViewItem::HasDecoration;
+    option.decorationSize = grid->iconSize().isValid() ? grid->iconSize() : QSize(16, 16);
+    QRect icon = grid->style()->subElementRect(QStyle::SE_ItemViewItemDecoration, &option, grid);
+    QVERIFY2(option.rect.contains(icon), qPrintable(QString("%1 in %2").arg(icon.width()).arg(option.rect.width())));
+
+    f.window.btShowPanelClick();  // the side panel takes its width from the sheet's column only
+    QTRY_COMPARE(grid->horizontalHeader()->length(), grid->viewport()->width());
+    QVERIFY(grid->columnWidth(kColCue) >= 120);
   }
 
   void ContextMenuFollowsTheGuard() {

@@ -120,6 +120,39 @@ class RowResultsViewTest : public QObject {
     }
   }
 
+  // The stage cells keep the grid's aqua and yellow with black text on a
+  // light palette; on a dark one they get a dark tint of each, with the
+  // palette's light text readable on it.
+  void StageCellsReadOnLightAndDarkPalettes() {
+    struct PaletteRestorer {
+      ~PaletteRestorer() { QApplication::setPalette(QApplication::style()->standardPalette()); }
+    } restorer;
+    const QColor aqua(0, 255, 255), yellow(255, 255, 0);
+    for (bool dark : {false, true}) {
+      const QPalette palette = dark ? DarkPalette() : QApplication::style()->standardPalette();
+      QApplication::setPalette(palette);
+      Fixture f;
+      f.window.AppendJob(f.Album("ok"));
+      f.window.AppendJob(f.Album("missing", false));
+      QModelIndex ok = f.Index(1, kColImage), missing = f.Index(2, kColImage);
+      QColor okBack = ok.data(Qt::BackgroundRole).value<QColor>();
+      QColor missingBack = missing.data(Qt::BackgroundRole).value<QColor>();
+      for (const auto& [cell, back] : {std::pair{ok, okBack}, std::pair{missing, missingBack}}) {
+        QColor text = cell.data(Qt::ForegroundRole).value<QColor>();
+        QVERIFY2(Contrast(back, text) >= 4.5, qPrintable(back.name() + " " + text.name()));
+      }
+      if (!dark) {
+        QCOMPARE(okBack, aqua);
+        QCOMPARE(missingBack, yellow);
+        continue;
+      }
+      QVERIFY(okBack.lightness() < 128 && missingBack.lightness() < 128);
+      QVERIFY(okBack.blue() > okBack.red());            // still aqua's hue
+      QVERIFY(missingBack.red() > missingBack.blue());  // still yellow's
+      QCOMPARE(ok.data(Qt::ForegroundRole).value<QColor>(), palette.color(QPalette::Text));
+    }
+  }
+
   void UnpackingCellDrawsItsPercentageAsABar() {
     Fixture f;
     f.window.AppendJob(f.dir.Write("a.cue", "FILE \"a.flac\" WAVE\r\n"));

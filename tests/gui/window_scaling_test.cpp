@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScreen>
 #include <QTest>
 #include <QTextDocumentFragment>
 
@@ -80,6 +81,26 @@ class WindowScalingTest : public QObject {
     JobGridView* grid = view.Grid();
     QVERIFY(grid->verticalHeader()->defaultSectionSize() >= grid->fontMetrics().height());
     QVERIFY(grid->horizontalHeader()->height() >= grid->horizontalHeader()->fontMetrics().height());
+  }
+
+  // A size stored on a screen of normal density is twice as large here: the
+  // window opens on the screen with its title bar and tool bar in reach, at
+  // its smallest where the screen is smaller than that.
+  void StoredSizeFitsTheScaledScreen() {
+    test::TempDir dir;
+    test::FakeDesktop desktop;
+    TfmMain window(desktop, ProgramIn(dir.Path()));
+    window.window.SetWidth(1150);
+    window.window.SetHeight(760);
+    MainWindowView view(window);
+    view.ShowCentred();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QRect area = view.screen()->availableGeometry();
+    QVERIFY(area.width() < 1150 && area.height() < 760);
+    QVERIFY2(area.contains(view.frameGeometry().topLeft()), qPrintable(QString("%1,%2").arg(view.x()).arg(view.y())));
+    QCOMPARE(view.width(), std::max(area.width(), view.minimumWidth()));
+    QCOMPARE(view.height(), std::max(area.height(), view.minimumHeight()));
+    QCOMPARE(window.window.Width(), view.width());
   }
 
   void SettingsDialog() {

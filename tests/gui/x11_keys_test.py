@@ -50,10 +50,10 @@ def wait_for(predicate, what, timeout=WAIT_S):
     fail("timed out waiting for " + what)
 
 
-def start_xvfb(log):
+def start_xvfb(log, screen="1280x1024x24"):
     read_fd, write_fd = os.pipe()
     xvfb = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_fd), "-nolisten", "tcp", "-screen", "0", "1280x1024x24"],
+        ["Xvfb", "-displayfd", str(write_fd), "-nolisten", "tcp", "-screen", "0", screen],
         pass_fds=(write_fd,), stdout=log, stderr=log, start_new_session=True)
     os.close(write_fd)
     with os.fdopen(read_fd) as pipe:

@@ -136,11 +136,11 @@ TEST_F(GridHandlers, ContextMenuNeedsJobsAndNoBatch) {
 }
 
 TEST_F(GridHandlers, ColumnLayoutFillsTheGridWhenSynchronised) {
-  window_.SG.SetClientWidth(600);
+  window_.SG.SetClientWidth(800);
   window_.SG.SetColWidth(kColLog, 50);
   window_.FormResize();
   EXPECT_EQ(window_.SG.ColWidth(kColCheck), 25);
-  EXPECT_EQ(window_.SG.ColWidth(kColCue), 600 - 25 - 90 - 130 - 90 - kResultColWidth);
+  EXPECT_EQ(window_.SG.ColWidth(kColCue), 800 - 25 - 90 - 130 - 90 - kResultColWidth);
   EXPECT_EQ(window_.SG.ColWidth(kColImage), 90);
   EXPECT_EQ(window_.SG.ColWidth(kColUnpack), 130);
   EXPECT_EQ(window_.SG.ColWidth(kColTest), 90);
@@ -154,8 +154,16 @@ TEST_F(GridHandlers, ColumnLayoutFillsTheGridWhenSynchronised) {
   EXPECT_EQ(window_.SG.ColWidth(kColCue), 333);
 
   window_.SyncColumns = true;
+  window_.SG.SetClientWidth(900);
   window_.FormResize();
-  EXPECT_EQ(window_.SG.ColWidth(kColCue), 800 - 335 - kResultColWidth);
+  EXPECT_EQ(window_.SG.ColWidth(kColCue), 900 - 335 - kResultColWidth);
+
+  // Not synchronised from the start: the first layout still fills the grid.
+  TfmMain fresh{desktop_, {}};
+  fresh.SyncColumns = false;
+  fresh.SG.SetClientWidth(800);
+  fresh.FormResize();
+  EXPECT_EQ(fresh.SG.ColWidth(kColCue), 800 - 335 - kResultColWidth);
 }
 
 // A sheet whose images cannot be unpacked says why as it is added: in its
@@ -213,7 +221,8 @@ TEST_F(GridHandlers, TheReasonGoesWhenTheImageComesAndAVerdictStays) {
 }
 
 // "Result" widens to its longest verdict, within its maximum and as far as
-// "CUE-file" keeps its minimum; it never drops below its own minimum.
+// "CUE-file" keeps its minimum; in a narrower grid "Result" gives way first,
+// down to its icon, and "CUE-file" keeps the rest.
 TEST_F(GridHandlers, ResultColumnWidensToItsLongestVerdictWhereThereIsRoom) {
   constexpr int kOthers = 25 + 90 + 130 + 90;
   struct Case {
@@ -224,7 +233,9 @@ TEST_F(GridHandlers, ResultColumnWidensToItsLongestVerdictWhereThereIsRoom) {
       {"a long verdict in a wide window", 1100, 240, 240},
       {"longer than the maximum", 1100, 600, kMaxResultColWidth},
       {"the sheet column keeps its minimum", kOthers + kMinCueColWidth + 200, 240, 200},
-      {"the default window: never below the minimum", 548, 240, kResultColWidth},
+      {"Result gives way first", kOthers + kMinCueColWidth + 100, 120, 100},
+      {"the default window: Result down to its icon", 548, 240, kResultIconColWidth},
+      {"the side panel shown too", 516, 240, kResultIconColWidth},
   };
   test::GridObserverStub view;
   window_.SG.SetObserver(&view);

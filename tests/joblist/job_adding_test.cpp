@@ -78,27 +78,48 @@ TEST_F(AddingJobs, SheetsAlreadyInTheGridAreCountedNotAddedAgain) {
 }
 
 // A sheet named on the command line is added as one from the file dialog; a
-// folder is searched as before, also one whose name ends in ".cue".
-TEST_F(AddingJobs, CommandLineNamesASheetOrAFolder) {
+// folder is searched as before, also one whose name ends in ".cue". Every
+// argument counts (a file manager passes all that was dropped on the
+// launcher); a single folder becomes LastDir, of several none does.
+TEST_F(AddingJobs, CommandLineNamesSheetsAndFolders) {
   std::string sheet = Album("cl/one");
+  std::string second = Album("cl/two");
   std::string cueFolder = dir_.MakeDir("cl/folder.cue");
   Album("cl/folder.cue/inner");
+  std::string gone = dir_ / "cl/gone.cue";
+  std::string x = Album("f1/x"), y = Album("f2/y");
   const struct {
     const char* what;
-    std::string argument;
+    std::vector<std::string> arguments;
     std::vector<std::string> rows;
     std::string lastDir;
     std::vector<std::string> messages;
+    std::string status;
   } cases[] = {
-      {"a sheet", sheet, {sheet}, "", {}},
-      {"a folder named .cue", cueFolder, {dir_ / "cl/folder.cue/inner.cue"}, cueFolder, {}},
-      {"a missing sheet", dir_ / "cl/gone.cue", {}, "", {"File not found\r\n" + dir_ / "cl/gone.cue"}},
+      {"a sheet", {sheet}, {sheet}, "", {}, "Added: 1"},
+      {"a folder named .cue", {cueFolder}, {dir_ / "cl/folder.cue/inner.cue"}, cueFolder, {}, "Added: 1"},
+      {"a missing sheet", {gone}, {}, "", {"File not found\r\n" + gone}, "Added: 0"},
+      {"two sheets", {sheet, second}, {sheet, second}, "", {}, "Added: 2"},
+      {"two folders", {dir_ / "f1", dir_ / "f2/"}, {x, y}, "", {}, "Added: 2"},
+      {"a sheet, a folder, the sheet again",
+       {second, cueFolder, second},
+       {second, dir_ / "cl/folder.cue/inner.cue"},
+       "",
+       {},
+       "Added: 2, Already there: 1"},
+      {"missing sheets in one message",
+       {gone, sheet, dir_ / "cl/gone2.cue"},
+       {sheet},
+       "",
+       {"File not found\r\n" + gone + "\r\n" + dir_ / "cl/gone2.cue"},
+       "Added: 1"},
   };
   for (const auto& c : cases) {
     FakeDesktop fake;
     StartInfo start;
     start.programFolder = dir_.Path();
-    start.commandLineFolder = c.argument;
+    start.commandLineFolder = c.arguments.front();
+    start.moreCommandLineItems.assign(c.arguments.begin() + 1, c.arguments.end());
     TfmMain w(fake, start);
     w.SG.SetClientWidth(800);
     w.FormActivate();
@@ -109,10 +130,8 @@ TEST_F(AddingJobs, CommandLineNamesASheetOrAFolder) {
     std::vector<std::string> messages;
     for (const auto& m : fake.messages) messages.push_back(m.text);
     EXPECT_EQ(messages, c.messages) << c.what;
-    if (c.rows.size() == 1 && c.lastDir.empty()) {
-      EXPECT_EQ(w.SG.ColWidth(kColCue), 800 - 335 - kResultColWidth) << "the column layout ran";
-      EXPECT_EQ(w.SB.PanelText(0), "Added: 1");
-    }
+    EXPECT_EQ(w.SG.ColWidth(kColCue), 800 - 335 - kResultColWidth) << "the column layout ran: " << c.what;
+    EXPECT_EQ(w.SB.PanelText(0), c.status) << c.what;
   }
 }
 
@@ -137,7 +156,7 @@ TEST_F(AddingJobs, UnreadableSheetIsAddedAsAnErrorAndTheSearchGoesOn) {
 TEST_F(AddingJobs, FileDialogAddsOneSheet) {
   desktop_.fileAnswers.push_back(Album("one"));
   desktop_.fileAnswers.push_back(std::nullopt);  // cancelled
-  window_.SG.SetClientWidth(700);
+  window_.SG.SetClientWidth(800);
   window_.btAddFileClick();
   window_.btAddFileClick();
   EXPECT_EQ(JobPaths(), (std::vector<std::string>{dir_ / "one.cue"}));
@@ -146,7 +165,7 @@ TEST_F(AddingJobs, FileDialogAddsOneSheet) {
   ASSERT_EQ(desktop_.fileRequests[0].filters.size(), 1u);
   EXPECT_EQ(desktop_.fileRequests[0].filters[0].description, "CUE - file");
   EXPECT_EQ(desktop_.fileRequests[0].filters[0].pattern, "*.cue");
-  EXPECT_EQ(window_.SG.ColWidth(kColCue), 700 - 335 - kResultColWidth);  // the column layout ran
+  EXPECT_EQ(window_.SG.ColWidth(kColCue), 800 - 335 - kResultColWidth);  // the column layout ran
 }
 
 // The sheets of a folder come before those of its subfolders, and each
@@ -268,11 +287,11 @@ TEST_F(AddingJobs, DropRules) {
   std::string bak = dir_.Write("disc.cue.bak", "FILE \"DISC.flac\" WAVE\r\n");
   std::string folder = dir_.MakeDir("dropped");
   Album("dropped/in");
-  window_.SG.SetClientWidth(600);
+  window_.SG.SetClientWidth(800);
   window_.DDropDrop({renamed, bak, folder, dir_ / "nowhere"});
   EXPECT_EQ(JobPaths(), (std::vector<std::string>{renamed, dir_ / "dropped/in.cue"}));
   EXPECT_EQ(window_.LastDir, "") << "several paths: LastDir stays";
-  EXPECT_EQ(window_.SG.ColWidth(kColCue), 600 - 335 - kResultColWidth);
+  EXPECT_EQ(window_.SG.ColWidth(kColCue), 800 - 335 - kResultColWidth);
 
   window_.DDropDrop({folder});
   EXPECT_EQ(window_.LastDir, folder);

@@ -74,6 +74,25 @@ TEST_F(RowActions, AReportThatIsGoneIsSaidSo) {
   EXPECT_EQ(desktop_.messages[0].text, "File not found\r\n" + dir_ / "b/~gone.txt");
 }
 
+// When no program opens a report or a folder the window says so: in a box,
+// or during a batch (which a box would hold up) in the status line.
+TEST_F(RowActions, NoProgramToOpenWithIsSaidSo) {
+  window_.KeepRowEnd(Finished(2, RowEnd::kAccurate, report_));
+  desktop_.openFailure = "xdg-open: no method available for opening it";
+  window_.OpenReportClick(2);
+  window_.OpenFolderClick(1);
+  ASSERT_EQ(desktop_.messages.size(), 2u);
+  EXPECT_EQ(desktop_.messages[0].text, "No program could open\r\n" + report_ + "\r\n" + desktop_.openFailure);
+  EXPECT_EQ(desktop_.messages[0].caption, "Error!");
+  EXPECT_EQ(desktop_.messages[1].text, "No program could open\r\n" + dir_ / "a" + "\r\n" + desktop_.openFailure);
+
+  window_.BatchRunning = true;
+  window_.SGDblClick(2);
+  window_.BatchRunning = false;
+  EXPECT_EQ(desktop_.messages.size(), 2u);
+  EXPECT_EQ(window_.SB.PanelText(0), "No program could open " + report_);
+}
+
 // A row without a report explains itself with its process-log lines; a row
 // with one shows its report.
 TEST_F(RowActions, SelectingAFailedRowShowsWhy) {

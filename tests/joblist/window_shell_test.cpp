@@ -166,13 +166,16 @@ TEST_F(Shell, KeyTable) {
   }
 }
 
-// Start is enabled with ticked rows and no batch; Stop during a batch and
-// during a folder search, which it ends.
+// Start is enabled with rows in the grid and no batch (without a ticked row
+// it says so); Stop during a batch and during a folder search, which it ends.
 TEST_F(Shell, StartAndStopAreEnabledWhenTheyWouldAct) {
   auto states = [&] { return std::make_pair(window_.btCheck.Enabled(), window_.btStop.Enabled()); };
   EXPECT_EQ(states(), std::make_pair(false, false)) << "an empty grid";
   window_.AppendJob(Album("s1", false));
-  EXPECT_EQ(states(), std::make_pair(false, false)) << "no ticked row";
+  EXPECT_EQ(states(), std::make_pair(true, false)) << "no ticked row";
+  window_.btCheckClick();
+  ASSERT_EQ(desktop_.messages.size(), 1u);
+  EXPECT_EQ(desktop_.messages[0].text, "Not selected file(s)!");
   window_.AppendJob(Album("s2"));
   EXPECT_EQ(states(), std::make_pair(true, false)) << "a ticked row";
 
@@ -187,7 +190,70 @@ TEST_F(Shell, StartAndStopAreEnabledWhenTheyWouldAct) {
   EXPECT_EQ(states(), std::make_pair(true, false)) << "after the search";
 
   window_.SGHeaderCheckClick();  // all ticked: unticks them
-  EXPECT_EQ(states(), std::make_pair(false, false)) << "all unticked";
+  EXPECT_EQ(states(), std::make_pair(true, false)) << "all unticked";
+
+  window_.SG.SetSelection({1, 1, 1, 3});
+  window_.RemoveSelectedRows();
+  EXPECT_EQ(states(), std::make_pair(false, false)) << "every row removed";
+  window_.AppendJob(Album("s4", false));
+  window_.RemoveUncheckedRows();
+  EXPECT_EQ(states(), std::make_pair(false, false)) << "the unticked rows removed";
+}
+
+// Space in the grid flips the current row's tick as a click on it would:
+// the image is checked again, a batch keeps the ticks, and the entry row
+// and keys outside the grid do nothing.
+TEST_F(Shell, SpaceTogglesTheTickOfTheCurrentRow) {
+  window_.AppendJob(Album("sp1"));
+  window_.AppendJob(Album("sp2", false));
+  struct Case {
+    const char* what;
+    int row;
+    bool ctrl, focused, batch;
+    bool ticked1, ticked2;
+  };
+  const Case cases[] = {
+      {"unticks the current row", 1, false, true, false, false, false},
+      {"ticks it again", 1, false, true, false, true, false},
+      {"an image not there stays unticked", 2, false, true, false, true, false},
+      {"the entry row has no tick", 3, false, true, false, true, false},
+      {"outside the grid nothing", 1, false, false, false, true, false},
+      {"Ctrl+Space nothing", 1, true, true, false, true, false},
+      {"during a batch nothing", 1, false, true, true, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    window_.SG.SetCurrentCell(3, c.row);  // any cell of the row
+    window_.SG.SetFocused(c.focused);
+    window_.BatchRunning = c.batch;
+    window_.FormKeyDown(kKeySpace, c.ctrl);
+    window_.BatchRunning = false;
+    EXPECT_EQ(Checked(1), c.ticked1);
+    EXPECT_EQ(Checked(2), c.ticked2);
+    ExpectRowModel();
+  }
+  EXPECT_EQ(window_.SG.CellText(kColImage, 2), kError);
+}
+
+// A folder the settings or the process log cannot go to is said at start in
+// the status line, and stays there beside the count of a command-line
+// folder's sheets; the program goes on.
+TEST(StartupPlaces, ProblemsAreSaidInTheStatusLine) {
+  test::TempDir folder;
+  const std::string said = "Settings are not saved: /x: not a folder; No process log is written: /y: Read-only";
+  for (std::string argument : {std::string(), folder.MakeDir("music")}) {
+    StartInfo start{folder.Path(), argument,
+                    [](const std::string& where, const std::string& name) { return where + name; }};
+    start.places.problems = {"Settings are not saved: /x: not a folder", "No process log is written: /y: Read-only"};
+    FakeDesktop fake;
+    TfmMain window(fake, start);
+    folder.Write("arcue", "");
+    window.FormCreate();
+    EXPECT_EQ(window.SB.PanelText(0), said);
+    window.FormActivate();
+    EXPECT_EQ(window.SB.PanelText(0), argument.empty() ? said : "Added: 0; " + said);
+    EXPECT_TRUE(fake.messages.empty());
+  }
 }
 
 TEST_F(Shell, CtrlShiftOAddsAFolderAsCtrlODoes) {

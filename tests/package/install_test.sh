@@ -131,13 +131,20 @@ log=$home/.local/state/kelvo-tester/KelvoTestGUILog.txt
 [[ $(stat -c %a "$home/.local/state/kelvo-tester") == 700 ]] || fail "the log folder is not private"
 [[ -f "$album/~Album.txt" ]] || fail "kelvo-batch wrote no report beside the album"
 
-echo "== the window under Xvfb"
+echo "== the window under Xvfb, started as the menu entry starts it on a folder"
+entry=/usr/share/applications/org.kelvotester.KelvoTester.desktop
+exec_line=$(sed -n 's/^Exec=//p' "$entry")
+[[ "$exec_line" == "QV_KelvoTest %F" ]] || fail "the menu entry runs '$exec_line', not QV_KelvoTest %F"
+for type in application/x-cue inode/directory; do
+  grep -q "^MimeType=\(.*;\)\?$type;" "$entry" || fail "the menu entry does not open $type"
+done
+read -ra from_menu <<<"${exec_line% %F}"
 export_xdg=(XDG_CONFIG_HOME="$work/xdg/config" XDG_STATE_HOME="$work/xdg/state" XDG_DATA_HOME="$work/xdg/data"
   XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$work/xdg/runtime")
 mkdir -p -m 0700 "$work/xdg/runtime"
 png=$work/window.png
 run_as_user "${export_xdg[@]}" KELVO_AR_OFFLINE=1 KELVO_SCREENSHOT="$png" KELVO_SCREENSHOT_BATCH=1 \
-  xvfb-run -a -s "-screen 0 1280x1024x24" /usr/bin/QV_KelvoTest "$work/music" >"$work/gui.log" 2>&1 || true
+  xvfb-run -a -s "-screen 0 1280x1024x24" "${from_menu[@]}" "$work/music" >"$work/gui.log" 2>&1 || true
 [[ -s "$png" ]] || { cat "$work/gui.log"; fail "QV_KelvoTest saved no screenshot"; }
 file "$png" | grep 'PNG image' >/dev/null || fail "the screenshot is no PNG"
 cp "$png" "$build/package_test_window.png"  # to look at after the run

@@ -6,10 +6,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/shared_library.h"
+#include "support/capabilities.h"
 #include "support/temp_dir.h"
 
 namespace kelvo {
@@ -96,6 +100,73 @@ TEST(ProgramPlaces, SetUpMakesAnInstalledProgramsFoldersPrivate) {
     EXPECT_EQ(st.st_mode & 07777, 0700u) << folder;
   }
   EXPECT_EQ(places.settingsFolder, config + "/kelvo-tester");
+}
+
+// A folder the settings or the process log cannot go to is named at start,
+// with the reason and the variable that chose it; the other one still works.
+TEST(ProgramPlaces, FoldersThatTakeNoFilesAreNamedWithTheReason) {
+  Layouts layouts;
+  TempDir home;
+  std::string file = home.Write("file", "x");
+  std::string readOnly = home.MakeDir("read-only");
+  std::string blocked = home.MakeDir("blocked");
+  home.Write("blocked/kelvo-tester", "x");
+  std::string config = home / "config";
+  struct Case {
+    const char* what;
+    std::string configHome, stateHome;
+    std::vector<std::string> problems;
+  };
+  const Case cases[] = {
+      {"both usable", config, home / "state", {}},
+      {"state names a file",
+       config,
+       file,
+       {"No process log is written: " + file + "/kelvo-tester: Not a directory (XDG_STATE_HOME)"}},
+      {"state is read-only",
+       config,
+       readOnly,
+       {"No process log is written: " + readOnly + "/kelvo-tester: Permission denied (XDG_STATE_HOME)"}},
+      {"a file where our folder goes",
+       blocked,
+       home / "state",
+       {"Settings are not saved: " + blocked + "/kelvo-tester: not a folder (XDG_CONFIG_HOME)"}},
+      {"both in one folder that takes no files",
+       readOnly,
+       readOnly,
+       {"Settings are not saved and no process log is written: " + readOnly + "/kelvo-tester: Permission denied"}},
+  };
+  // Without the rights that let root write anywhere.
+  test::DroppedCapabilities unprivileged({CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH});
+  ASSERT_EQ(::chmod(readOnly.c_str(), 0555), 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramPlaces places = SetUpProgramPlaces(
+        layouts.installBin,
+        Environment({{"HOME", home.Path()}, {"XDG_CONFIG_HOME", c.configHome}, {"XDG_STATE_HOME", c.stateHome}}));
+    EXPECT_EQ(places.problems, c.problems);
+  }
+  ::chmod(readOnly.c_str(), 0755);
+}
+
+// A program beside its files says it once for the one folder.
+TEST(ProgramPlaces, ReadOnlyProgramFolderIsNamedOnceAndTold) {
+  Layouts layouts;
+  test::DroppedCapabilities unprivileged({CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH});
+  ASSERT_EQ(::chmod(layouts.buildBin.c_str(), 0555), 0);
+  ProgramPlaces places = SetUpProgramPlaces(layouts.buildBin, Environment({{"HOME", "/nowhere"}}));
+  ::chmod(layouts.buildBin.c_str(), 0755);
+  const std::string line =
+      "Settings are not saved and no process log is written: " + layouts.buildBin + ": Permission denied";
+  EXPECT_EQ(places.problems, std::vector<std::string>{line});
+
+  char* text = nullptr;
+  std::size_t size = 0;
+  std::FILE* stream = ::open_memstream(&text, &size);
+  TellPlaceProblems(places, "kelvo-batch", stream);
+  std::fclose(stream);
+  EXPECT_EQ(std::string(text, size), "kelvo-batch: " + line + "\n");
+  std::free(text);
 }
 
 // The program's own folder first, then the install's private folder.

@@ -180,5 +180,70 @@ TEST(IniFileWrite, ReadOnlyFolderOrUnreadableFileIsNotOverwritten) {
   EXPECT_EQ(test::ReadFile(path), "[S]\nK=old\n");
 }
 
+// UTF-16 text behind its byte-order mark, little- or big-endian.
+std::string Utf16(std::u16string_view text, bool littleEndian) {
+  std::string bytes = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+  for (char16_t unit : text) {
+    char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+    bytes += littleEndian ? std::string{low, high} : std::string{high, low};
+  }
+  return bytes;
+}
+
+// Editors put a byte-order mark before the first section; Windows programs
+// write UTF-16 files. Each is read, and a write adds its key in the file's
+// own encoding, with every other byte as it was.
+TEST(IniFileEncodings, ReadAndWrittenBackInTheirOwnEncoding) {
+  const std::string utf8 =
+      "[MainForm]\r\nHeight=500\r\n[ProcessSettings]\r\nLastDir=/m\xC3\xBAsica/\xF0\x9F\x8E\xB5\r\n";
+  const std::string utf8After =
+      "[MainForm]\r\nHeight=500\r\nWidth=640\r\n[ProcessSettings]\r\nLastDir=/m\xC3\xBAsica/\xF0\x9F\x8E\xB5\r\n";
+  const std::u16string utf16 = u"[MainForm]\r\nHeight=500\r\n[ProcessSettings]\r\nLastDir=/m\u00FAsica/\U0001F3B5\r\n";
+  const std::u16string utf16After =
+      u"[MainForm]\r\nHeight=500\r\nWidth=640\r\n[ProcessSettings]\r\nLastDir=/m\u00FAsica/\U0001F3B5\r\n";
+  const struct {
+    const char* what;
+    std::string before, after;
+  } cases[] = {
+      {"8-bit", utf8, utf8After},
+      {"UTF-8 behind a byte-order mark", "\xEF\xBB\xBF" + utf8, "\xEF\xBB\xBF" + utf8After},
+      {"UTF-16 little-endian", Utf16(utf16, true), Utf16(utf16After, true)},
+      {"UTF-16 big-endian", Utf16(utf16, false), Utf16(utf16After, false)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir dir;
+    std::string path = dir.Write("Settings.ini", c.before);
+    IniFile ini(path);
+    EXPECT_EQ(ini.ReadInteger("MainForm", "Height", -1), 500);
+    EXPECT_EQ(ini.ReadString("ProcessSettings", "LastDir", ""), "/m\xC3\xBAsica/\xF0\x9F\x8E\xB5");
+    ini.WriteInteger("MainForm", "Width", 640);
+    EXPECT_EQ(test::ReadFile(path), c.after);
+    ini.WriteInteger("MainForm", "Height", 500);  // changed in place: the same bytes again
+    EXPECT_EQ(test::ReadFile(path), c.after);
+  }
+}
+
+// Lines the reader cannot make sense of (an unpaired surrogate, an odd last
+// byte) stay as they were; a value UTF-16 cannot hold is not written.
+TEST(IniFileEncodings, UnreadableUtf16StaysAndAnUnwritableValueIsRefused) {
+  test::TempDir dir;
+  std::string before = Utf16(u"; \xD800 broken\n[S]\nK=1\n", true) + "\x41";  // odd last byte
+  std::string path = dir.Write("Settings.ini", before);
+  IniFile ini(path);
+  EXPECT_EQ(ini.ReadInteger("S", "K", -1), 1);
+  ini.WriteString("S", "K", "2");
+  std::string after = Utf16(u"; \xD800 broken\n[S]\nK=2\n", true) + "\x41";
+  EXPECT_EQ(test::ReadFile(path), after);
+
+  try {
+    ini.WriteString("S", "Dir", "/latin1-\xE9");
+    ADD_FAILURE() << "written";
+  } catch (const EIniFileException& error) {
+    EXPECT_EQ(error.what(), "Unable to write to " + path);
+  }
+  EXPECT_EQ(test::ReadFile(path), after);
+}
+
 }  // namespace
 }  // namespace kelvo

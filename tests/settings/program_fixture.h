@@ -12,9 +12,10 @@
 
 namespace kelvo::test {
 
-// The grid's width at start-up in these tests; column 1 gets what the other
-// columns (335 together) leave.
-inline constexpr int kGridClientWidth = 700;
+// The grid's width at start-up in these tests, wide enough for "Result" at
+// its own width; column 1 gets what the other columns (335 together, and
+// "Result") leave.
+inline constexpr int kGridClientWidth = 800;
 
 struct ProgramRun {
   FakeDesktop desktop;

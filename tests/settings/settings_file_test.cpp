@@ -22,8 +22,8 @@ using test::ProgramFolder;
 struct Loaded {
   int height = 420, width = 550, gridHeight = 171;
   bool sync = true, panel = false;
-  // What the other columns leave of the grid; 64, the grid's own width,
-  // when not loaded.
+  // What the other columns leave of the grid; 0 when not loaded, which the
+  // first column layout fills.
   int cueWidth = test::kGridClientWidth - 335 - kResultColWidth;
   bool idle = false, sound = true;
   int placeLog = 0;
@@ -54,12 +54,22 @@ TEST(SettingsFile, LoadsAndSavesEveryKey) {
        {.height = 500, .width = 700},
        {"Height=500", "Width=700"}},
       {"grid height", "[MainForm]\nGridHeight=250\n", {.gridHeight = 250}, {"GridHeight=250"}},
+      // Sizes no screen can show are no sizes; the rest are fitted onto the
+      // screen when the window is shown.
+      {"sizes no screen can show",
+       "[MainForm]\nHeight=2147483647\nWidth=2147483647\nGridHeight=2147483647\nCUEPathColWidht=2147483647\n",
+       {},
+       {"Height=420", "Width=550", "GridHeight=171", "CUEPathColWidht=222"}},
+      {"the largest screen's sizes",
+       "[MainForm]\nHeight=32767\nWidth=32768\n",
+       {.height = 32767},
+       {"Height=32767", "Width=550"}},
       {"grid height below the minimum", "[MainForm]\nGridHeight=20\n", {.gridHeight = 170}, {"GridHeight=170"}},
       {"log mode 5 selects the second item", "[ProcessSettings]\nLogMode=5\n", {.placeLog = 1}, {"LogMode=1"}},
       {"log mode -3 selects none", "[ProcessSettings]\nLogMode=-3\n", {.placeLog = -1}, {"LogMode=-1"}},
       {"columns not synchronised",
        "[MainForm]\nGridSynhronize=0\nCUEPathColWidht=123\n",
-       {.sync = false, .cueWidth = 64},
+       {.sync = false, .cueWidth = 0},
        {"GridSynhronize=0", "CUEPathColWidht=123"}},
       {"stored column width", "[MainForm]\nCUEPathColWidht=300\n", {.cueWidth = 300}, {"CUEPathColWidht=222"}},
       {"panel visible 2", "[MainForm]\nPanelVisible=2\n", {.panel = true}, {"PanelVisible=1"}},
@@ -129,6 +139,45 @@ TEST(SettingsFile, FirstExitWritesEveryKeyButIdleMode) {
   again->Start();
   again->Exit();
   EXPECT_EQ(test::ReadFile(folder.settings), first);
+}
+
+// Editors put a byte-order mark before the first section, Windows programs
+// write UTF-16: the settings are read, and the exit writes them back into
+// the same sections, in the file's own encoding.
+TEST(SettingsFile, MarkedAndUtf16FilesAreReadAndWrittenBackInKind) {
+  const std::string text = "[MainForm]\r\nHeight=500\r\n[ProcessSettings]\r\nLastDir=/m\xC3\xBAsica\r\n";
+  std::string utf16 = "\xFF\xFE";
+  for (char16_t c : std::u16string(u"[MainForm]\r\nHeight=500\r\n[ProcessSettings]\r\nLastDir=/m\u00FAsica\r\n")) {
+    utf16 += {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+  }
+  const struct {
+    const char* what;
+    std::string file, mark;
+  } cases[] = {{"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + text, "\xEF\xBB\xBF"}, {"UTF-16", utf16, "\xFF\xFE"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramFolder folder;
+    folder.dir.Write("program/Settings.ini", c.file);
+    auto run = folder.Run();
+    run->Start();
+    EXPECT_EQ(run->main.window.Height(), 500);
+    EXPECT_EQ(run->main.LastDir, "/m\xC3\xBAsica");
+    run->Exit();
+    std::string after = test::ReadFile(folder.settings);
+    EXPECT_TRUE(after.starts_with(c.mark));
+    EXPECT_EQ(after.find(c.mark, 1), std::string::npos) << "one mark";
+    std::string section = "[MainForm]";
+    if (c.mark == "\xFF\xFE") {
+      section.clear();
+      for (char ch : std::string("[MainForm]")) section += {ch, '\0'};
+    }
+    auto first = after.find(section);
+    EXPECT_NE(first, std::string::npos);
+    EXPECT_EQ(after.find(section, first + 1), std::string::npos) << "no second section";
+    IniFile ini(folder.settings);
+    EXPECT_EQ(ini.ReadInteger("MainForm", "Width", -1), 550);
+    EXPECT_EQ(ini.ReadString("ProcessSettings", "EnableSound", ""), "1");
+  }
 }
 
 TEST(SettingsFile, LastDirBecomesTheFolderDialogsStartOnlyWhenItExists) {

@@ -14,7 +14,7 @@ TEST(SettingsPlaces, InstalledProgramKeepsItsSettingsInTheUsersFolder) {
   test::ProgramFolder folder;
   test::TempDir user;
   std::string config = user.MakeDir("config/kelvo-tester");
-  ProgramPlaces places{folder.program, true, config, user.MakeDir("state/kelvo-tester"), user.Path()};
+  ProgramPlaces places{folder.program, true, config, user.MakeDir("state/kelvo-tester"), user.Path(), {}};
   user.Write("config/kelvo-tester/Settings.ini", "[MainForm]\nHeight=500\n");
 
   auto run = std::make_unique<test::ProgramRun>(folder.program, folder.applications, places);

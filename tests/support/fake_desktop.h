@@ -67,7 +67,12 @@ class FakeDesktop : public Desktop {
   void Notify(const std::string& summary, const std::string& body) override {
     notifications.emplace_back(summary, body);
   }
-  void OpenWithDefaultApp(const std::string& path) override { opened.push_back(path); }
+  // Set: no program opens anything, and this is why.
+  std::string openFailure;
+  void OpenWithDefaultApp(const std::string& path, OpenFailed onFailed) override {
+    opened.push_back(path);
+    if (!openFailure.empty() && onFailed) onFailed(openFailure);
+  }
   void CopyToClipboard(const std::string& text) override { clipboard = text; }
 };
 
