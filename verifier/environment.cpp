@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "input_error.h"
+
 namespace kelvo::arcue {
 namespace {
 
@@ -47,12 +49,19 @@ long Timeout(const GetEnv& getenv) {
   return std::min(value, kMaxTimeoutMs);
 }
 
+// The URL a variable sets, or the default when it is unset.
+std::string Url(const GetEnv& getenv, const char* name, const char* fallback) {
+  const char* value = getenv(name);
+  if (!value) return fallback;
+  if (*value == '\0') throw InputError(std::string(name) + " is set but empty: give the database's URL, or unset it");
+  return value;
+}
+
 }  // namespace
 
 LookupOptions OptionsFromEnvironment(const GetEnv& getenv) {
   LookupOptions options;
-  options.baseUrl = Value(getenv, "KELVO_AR_URL");
-  if (options.baseUrl.empty()) options.baseUrl = kDefaultBaseUrl;
+  options.baseUrl = Url(getenv, "KELVO_AR_URL", kDefaultBaseUrl);
   while (!options.baseUrl.empty() && options.baseUrl.back() == '/') options.baseUrl.pop_back();
   options.cacheDir = Value(getenv, "KELVO_AR_CACHE");
   if (options.cacheDir.empty()) options.cacheDir = DefaultCache(getenv);

@@ -22,6 +22,8 @@ inline constexpr long kMaxTimeoutMs = 60L * 60 * 1000;
 // getenv: returns the variable's value, or nullptr when it is not set.
 using GetEnv = std::function<const char*(const char*)>;
 
+// Throws InputError for a URL that is set but empty: unset means the public
+// address, an empty one is a mistake that must not reach it.
 LookupOptions OptionsFromEnvironment(const GetEnv& getenv);
 
 }  // namespace kelvo::arcue

@@ -114,7 +114,7 @@ size_t EntryOf(const DiscToc& toc, int number) {
 }
 
 void LookUpDisc(Report& report, const LookupOptions& options, const DiscToc& toc) {
-  report.lookup = LookUp(options, report.id->Path());
+  report.lookup = LookUp(options, *report.id);
   if (report.lookup.status != LookupStatus::kFound) return;
   // Only records of this very layout count.
   std::vector<Record>& records = report.lookup.records;

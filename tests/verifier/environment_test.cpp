@@ -4,6 +4,8 @@
 
 #include <map>
 
+#include "input_error.h"
+
 namespace kelvo::arcue {
 namespace {
 
@@ -36,6 +38,16 @@ TEST(Environment, DefaultsAndOverrides) {
 
   EXPECT_FALSE(With({{"KELVO_AR_OFFLINE", "0"}}).offline);
   EXPECT_EQ(With({{"KELVO_AR_TIMEOUT_MS", "soon"}}).timeoutMs, kDefaultTimeoutMs);
+}
+
+// A URL set to nothing is a mistake, never the public address.
+TEST(Environment, EmptyUrlIsAnError) {
+  try {
+    With({{"KELVO_AR_URL", ""}});
+    ADD_FAILURE();
+  } catch (const InputError& e) {
+    EXPECT_EQ(std::string(e.what()), "KELVO_AR_URL is set but empty: give the database's URL, or unset it");
+  }
 }
 
 // The time-out used for each setting: 5000 ms by default, at most one hour.
