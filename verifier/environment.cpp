@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string_view>
 
 #include "input_error.h"
@@ -57,6 +58,14 @@ std::string Url(const GetEnv& getenv, const char* name, const char* fallback) {
   return value;
 }
 
+// The "ctdb" folder beside the AccurateRip cache; "" when that is none.
+std::string CtdbCacheBeside(const std::string& arCache) {
+  if (arCache.empty()) return "";
+  std::filesystem::path folder(arCache);
+  if (!folder.has_filename()) folder = folder.parent_path();  // a trailing '/'
+  return (folder.parent_path() / "ctdb").string();
+}
+
 }  // namespace
 
 LookupOptions OptionsFromEnvironment(const GetEnv& getenv) {
@@ -67,6 +76,17 @@ LookupOptions OptionsFromEnvironment(const GetEnv& getenv) {
   if (options.cacheDir.empty()) options.cacheDir = DefaultCache(getenv);
   options.offline = Value(getenv, "KELVO_AR_OFFLINE") == "1";
   options.timeoutMs = Timeout(getenv);
+  return options;
+}
+
+CtdbOptions CtdbOptionsFromEnvironment(const GetEnv& getenv, const LookupOptions& ar, std::optional<bool> enabled) {
+  CtdbOptions options;
+  options.enabled = enabled.value_or(Value(getenv, "KELVO_CTDB") != "0");
+  options.url = options.enabled ? Url(getenv, "KELVO_CTDB_URL", kDefaultCtdbUrl) : "";
+  options.cacheDir = Value(getenv, "KELVO_CTDB_CACHE");
+  if (options.cacheDir.empty()) options.cacheDir = CtdbCacheBeside(ar.cacheDir);
+  options.offline = ar.offline;
+  options.timeoutMs = ar.timeoutMs;
   return options;
 }
 

@@ -301,7 +301,7 @@ TEST_F(ArcueProgram, CommandLine) {
     const char* out;
     const char* err;
   } cases[] = {
-      {{"--help"}, 0, "Usage: arcue [--json | --json-fd N] CUE-SHEET", ""},
+      {{"--help"}, 0, "Usage: arcue [--json | --json-fd N] [--ctdb | --no-ctdb] CUE-SHEET", ""},
       {{"--version"}, 0, "arcue " KELVO_VERSION "\n", ""},
       {{}, 3, "", "no CUE sheet given"},
       {{"a.cue", "b.cue"}, 3, "", "more than one CUE sheet"},

@@ -15,9 +15,10 @@ struct RunResult {
 };
 
 // env: variables set for the run on top of the test's own environment, from
-// which every KELVO_AR_* and XDG_CACHE_HOME variable is removed first. Unless
-// env says otherwise the database URL is a closed loopback port, so a run
-// never leaves the machine.
+// which every KELVO_AR_*, KELVO_CTDB* and XDG_CACHE_HOME variable is removed
+// first. Unless env says otherwise both databases' URLs are a closed
+// loopback port, so a run never leaves the machine, and CTDB is off
+// (KELVO_CTDB=0), so a test of AccurateRip alone sees its report as it is.
 RunResult RunArcue(const std::vector<std::string>& args, const std::map<std::string, std::string>& env);
 
 }  // namespace kelvo::arcue::test
