@@ -14,6 +14,7 @@
 #include "support/folder_snapshot.h"
 #include "support/loopback_server.h"
 #include "support/temp_dir.h"
+#include "text_fixture.h"
 
 namespace kelvo::arcue {
 namespace {
@@ -366,6 +367,66 @@ TEST_F(ArcueCtdb, DataTrackWithoutLog) {
   EXPECT_EQ(
       doc["verdict"]["notes"][0].get<std::string>().rfind("AccurateRip was not checked (the disc has a data track", 0),
       0u);
+}
+
+// A rip log's table goes to CTDB whole, data track included: the same TOCID
+// as the audio alone. A mixed-mode CD's last audio track, which
+// AccurateRip's records hold no entry for, is confirmed by CTDB; so is its
+// second track, which AccurateRip's record holds wrong.
+TEST_F(ArcueCtdb, RipLogTablesAreSentWhole) {
+  const std::string audio =
+      "FILE \"KelvoTMP.wav\" WAVE\r\n  TRACK 0%d AUDIO\r\n    INDEX 01 00:00:00\r\n"
+      "  TRACK 0%d AUDIO\r\n    INDEX 01 00:06:50\r\n  TRACK 0%d AUDIO\r\n    INDEX 01 00:12:60\r\n";
+  auto sheet = [&](int first) {
+    char text[256];
+    std::snprintf(text, sizeof text, audio.c_str(), first, first + 1, first + 2);
+    return std::string(text);
+  };
+  struct Case {
+    const char* what;
+    std::string sheet;
+    std::vector<test::LogRow> log;
+    const char* toc;
+    bool arRecord;  // AccurateRip's record of a mixed-mode disc
+    const char* verdict;
+  } cases[] = {
+      {"enhanced CD",
+       sheet(1) + "  TRACK 04 MODE1/2352\r\n",
+       {{1, 0, 499}, {2, 500, 959}, {3, 960, 1659}, {4, 13060, 16059}},
+       "0:500:960:-13060:16060",
+       false,
+       "All 3 tracks are accurate (confirmed by CTDB: 3)"},
+      {"mixed mode",
+       "FILE \"KelvoTMP.wav\" WAVE\r\n  TRACK 01 MODE1/2352\r\n" + sheet(2).substr(26),
+       {{1, 0, 19999}, {2, 20000, 20499}, {3, 20500, 20959}, {4, 20960, 21659}},
+       "-0:20000:20500:20960:21660",
+       true,
+       "All 3 tracks are accurate (confirmed by AccurateRip: 1, CTDB: 3)"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string folder = "disc" + std::to_string(n++);
+    Disc disc(dir_.MakeDir(folder), DiscShape{{500, 460, 700}, 0, 0, 0}, 36);
+    dir_.Write(folder + "/KelvoTMP.cue", c.sheet);
+    dir_.Write(folder + "/KelvoTMP.log", test::LogText(c.log));
+    if (c.arRecord) {
+      // As AccurateRip keeps it: the data track's entry first, none for the
+      // last audio track (ids worked out in arcue_sheets_test.cpp).
+      Record record =
+          test::MakeRecord(0x144b0, 0x4266c, 0x2b012004, {0, disc.Expected()[0].v2 ^ 1, disc.Expected()[1].v2}, 5);
+      record.tracks[0].confidence = 0;
+      server_.Set("/ar/0/b/4/dBAR-003-000144b0-0004266c-2b012004.bin", {200, test::RecordBytes(record), "", false});
+    }
+    server_.Set(CtdbPath(c.toc), {200, test::CtdbXml({EntryFor(disc, c.toc, 0, 3)}), "", false});
+    RunResult run = RunArcue({"--json", disc.Sheet()}, Online(folder));
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    test::Json doc = test::ParseReport(run.out);
+    EXPECT_EQ(doc["toc_source"], "log");
+    EXPECT_EQ(doc["ctdb"]["toc"], c.toc);
+    EXPECT_EQ(doc["ctdb"]["tocid"], "n7ER1dzMo6ptasH9A0ugSntDTu0-");
+    EXPECT_EQ(doc["verdict"]["result"], c.verdict);
+  }
 }
 
 // On by default; --no-ctdb and KELVO_CTDB=0 turn it off (no request, no
