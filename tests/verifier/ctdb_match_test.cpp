@@ -17,40 +17,34 @@ constexpr char kToc[] = "0:1500:3100:4003";
 const std::vector<uint64_t> kStarts = {0, 1500 * 588, 3100 * 588};
 constexpr uint64_t kEnd = 4003 * 588;
 
-class CtdbMatchTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    image_ = new test::Words(test::FormulaImage(4003));
-    crc_ = new CtdbCrc(CtdbGeometry(kStarts, kEnd), image_->size());
-    crc_->Add(image_->data(), image_->size(), [] { return 0u; });  // from the start: C(0) = 0
-  }
-  static void TearDownTestSuite() {
-    delete crc_;
-    delete image_;
-  }
-
-  // The disc's CRC, or one track's, with the windows moved by offset.
-  static std::string Disc(int32_t offset) {
-    const test::PlainWindows w = test::WindowsOf(kStarts, kEnd);
-    return Hex(test::PlainCrc(*image_, w.discBegin, w.discEnd, offset));
-  }
-  static std::string Track(size_t k, int32_t offset) {
-    const auto [begin, end] = test::WindowsOf(kStarts, kEnd).tracks[k];
-    return Hex(test::PlainCrc(*image_, begin, end, offset));
-  }
-  static std::string Tracks(int32_t offset) {
-    return Track(0, offset) + " " + Track(1, offset) + " " + Track(2, offset);
-  }
-
-  static CtdbMatch Match(const std::vector<XmlEntry>& entries) {
-    return MatchCtdb(ParseCtdbResponse(test::CtdbXml(entries)), *crc_);
-  }
-
-  static test::Words* image_;
-  static CtdbCrc* crc_;
+// The image and its CRCs, made once.
+struct Synthetic {
+  test::Words image;
+  CtdbCrc crc;
 };
-test::Words* CtdbMatchTest::image_ = nullptr;
-CtdbCrc* CtdbMatchTest::crc_ = nullptr;
+const Synthetic& TheDisc() {
+  static const Synthetic disc = [] {
+    Synthetic d{test::FormulaImage(4003), CtdbCrc(CtdbGeometry(kStarts, kEnd), kEnd)};
+    d.crc.Add(d.image.data(), d.image.size(), [] { return 0u; });  // from the start: C(0) = 0
+    return d;
+  }();
+  return disc;
+}
+
+// The disc's CRC, or one track's, with the windows moved by offset.
+std::string Disc(int32_t offset) {
+  const test::PlainWindows w = test::WindowsOf(kStarts, kEnd);
+  return Hex(test::PlainCrc(TheDisc().image, w.discBegin, w.discEnd, offset));
+}
+std::string Track(size_t k, int32_t offset) {
+  const auto [begin, end] = test::WindowsOf(kStarts, kEnd).tracks[k];
+  return Hex(test::PlainCrc(TheDisc().image, begin, end, offset));
+}
+std::string Tracks(int32_t offset) { return Track(0, offset) + " " + Track(1, offset) + " " + Track(2, offset); }
+
+CtdbMatch Match(const std::vector<XmlEntry>& entries) {
+  return MatchCtdb(ParseCtdbResponse(test::CtdbXml(entries)), TheDisc().crc);
+}
 
 struct Expected {
   bool accurate;
@@ -81,7 +75,7 @@ void ExpectMatch(const CtdbMatch& m, const Expected& e, const std::string& what)
 // A record of this disc found as ripped, at another pressing's offset
 // (the published ones, one beyond a track's reach, the ends of the disc's
 // reach), and one found by no offset.
-TEST_F(CtdbMatchTest, OneRecordAtAnOffset) {
+TEST(CtdbMatch, OneRecordAtAnOffset) {
   struct Case {
     int32_t offset;
     std::string crc32;
@@ -101,7 +95,7 @@ TEST_F(CtdbMatchTest, OneRecordAtAnOffset) {
 
 // The disc does not match; its tracks are searched on their own, each
 // within 2939 samples, each at its own offset.
-TEST_F(CtdbMatchTest, TracksOnTheirOwn) {
+TEST(CtdbMatch, TracksOnTheirOwn) {
   const std::string wrongDisc = "00000001";
   struct Case {
     const char* what;
@@ -126,7 +120,7 @@ TEST_F(CtdbMatchTest, TracksOnTheirOwn) {
 
 // Several records: confidences of the matches add up, the total counts every
 // record compared, the offset is the most confident match's.
-TEST_F(CtdbMatchTest, SeveralRecords) {
+TEST(CtdbMatch, SeveralRecords) {
   struct Case {
     const char* what;
     std::vector<XmlEntry> entries;
@@ -162,7 +156,7 @@ TEST_F(CtdbMatchTest, SeveralRecords) {
   for (const Case& c : cases) ExpectMatch(Match(c.entries), c.expected, c.what);
 }
 
-TEST_F(CtdbMatchTest, NothingToCompare) {
+TEST(CtdbMatch, NothingToCompare) {
   for (const std::vector<XmlEntry>& entries :
        {std::vector<XmlEntry>{}, std::vector<XmlEntry>{XmlEntry{"0:4013", "f65f02e5"}}}) {
     CtdbMatch m = Match(entries);
