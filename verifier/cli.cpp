@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <exception>
+#include <optional>
 #include <system_error>
 
 #include "input_error.h"
@@ -14,30 +15,39 @@ namespace kelvo::arcue {
 namespace {
 
 constexpr char kUsage[] =
-    "Usage: arcue [--json | --json-fd N] CUE-SHEET\n"
+    "Usage: arcue [--json | --json-fd N] [--ctdb | --no-ctdb] CUE-SHEET\n"
     "       arcue --help | --version\n"
     "\n"
     "Checks a rip of an audio CD, a CUE sheet with WAV audio (16-bit stereo\n"
-    "44100 Hz), against the public database of CD rip checksums and prints a\n"
-    "report: a title line, then tab-separated lines per track and a verdict.\n"
+    "44100 Hz), against the public databases of CD rip checksums (AccurateRip\n"
+    "and CTDB) and prints a report: a title line, then tab-separated lines per\n"
+    "track and a verdict.\n"
     "  --json     print the report as one JSON object\n"
     "  --json-fd N  print the text report, and the JSON object on descriptor N\n"
+    "  --ctdb     look the disc up in CTDB too (the default)\n"
+    "  --no-ctdb  AccurateRip only\n"
     "\n"
     "Environment:\n"
     "  KELVO_AR_URL         the database's base URL\n"
     "                       (default http://www.accuraterip.com/accuraterip)\n"
     "  KELVO_AR_CACHE       the cache folder\n"
     "                       (default $XDG_CACHE_HOME/kelvo-tester/accuraterip)\n"
-    "  KELVO_AR_OFFLINE=1   use the cache only, no network\n"
+    "  KELVO_AR_OFFLINE=1   use the caches only, no network\n"
     "  KELVO_AR_TIMEOUT_MS  the HTTP time-out in milliseconds (default 5000,\n"
     "                       at most 3600000, one hour; larger values count as it)\n"
     "  KELVO_FINDINGS_FD=N  the JSON object on descriptor N too, as --json-fd N\n"
     "                       (which wins when both are given)\n"
+    "  KELVO_CTDB=0         no look-up in CTDB (as --no-ctdb)\n"
+    "  KELVO_CTDB_URL       CTDB's lookup2.php\n"
+    "                       (default http://db.cuetools.net/lookup2.php)\n"
+    "  KELVO_CTDB_CACHE     CTDB's cache folder (default: ctdb beside the\n"
+    "                       AccurateRip cache)\n"
     "\n"
     "Exit codes: 0 every track accurate, 1 some track not accurate, 2 the disc\n"
-    "is not in the database or could not be looked up (a disc with a data track\n"
-    "needs its rip log beside the sheet), or no track can be verified, 3 bad\n"
-    "input, or the report or the JSON object could not be written.\n";
+    "is not in the databases or could not be looked up (a disc with a data track\n"
+    "needs its rip log beside the sheet for AccurateRip), or no track can be\n"
+    "verified, 3 bad input, or the report or the JSON object could not be\n"
+    "written. With CTDB a track is accurate when either database confirms it.\n";
 
 CliOutput UsageError(const std::string& what) {
   return CliOutput{kExitBadInput, "", "arcue: " + what + "\n" + kUsage, -1, ""};
@@ -81,6 +91,7 @@ std::string WhyNotWritable(int fd) {
 CliOutput RunCli(const std::vector<std::string>& args, const GetEnv& getenv) {
   bool json = false;
   int jsonFd = -1;
+  std::optional<bool> ctdb;  // the command line's choice
   bool optionsDone = false;
   std::vector<std::string> sheets;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -95,6 +106,8 @@ CliOutput RunCli(const std::vector<std::string>& args, const GetEnv& getenv) {
       return CliOutput{0, "arcue " KELVO_VERSION "\n", "", -1, ""};
     } else if (arg == "--json") {
       json = true;
+    } else if (arg == "--ctdb" || arg == "--no-ctdb") {
+      ctdb = arg == "--ctdb";
     } else if (arg == "--json-fd") {
       jsonFd = i + 1 < args.size() ? DescriptorOf(args[++i]) : -1;
       if (jsonFd < 0) return UsageError("--json-fd needs a descriptor above 2");
@@ -117,7 +130,8 @@ CliOutput RunCli(const std::vector<std::string>& args, const GetEnv& getenv) {
   }
   output.jsonFd = jsonFd;
   try {
-    Report report = Verify(sheet, OptionsFromEnvironment(getenv));
+    const LookupOptions options = OptionsFromEnvironment(getenv);
+    Report report = Verify(sheet, options, CtdbOptionsFromEnvironment(getenv, options, ctdb));
     output.exitCode = ExitCode(report);
     output.out = json ? FormatJson(report) : FormatText(report);
     if (jsonFd >= 0) output.json = FormatJson(report);

@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string_view>
+
+#include "input_error.h"
 
 namespace kelvo::arcue {
 namespace {
@@ -47,17 +50,43 @@ long Timeout(const GetEnv& getenv) {
   return std::min(value, kMaxTimeoutMs);
 }
 
+// The URL a variable sets, or the default when it is unset.
+std::string Url(const GetEnv& getenv, const char* name, const char* fallback) {
+  const char* value = getenv(name);
+  if (!value) return fallback;
+  if (*value == '\0') throw InputError(std::string(name) + " is set but empty: give the database's URL, or unset it");
+  return value;
+}
+
+// The "ctdb" folder beside the AccurateRip cache; "" when that is none.
+std::string CtdbCacheBeside(const std::string& arCache) {
+  if (arCache.empty()) return "";
+  std::filesystem::path folder(arCache);
+  if (!folder.has_filename()) folder = folder.parent_path();  // a trailing '/'
+  return (folder.parent_path() / "ctdb").string();
+}
+
 }  // namespace
 
 LookupOptions OptionsFromEnvironment(const GetEnv& getenv) {
   LookupOptions options;
-  options.baseUrl = Value(getenv, "KELVO_AR_URL");
-  if (options.baseUrl.empty()) options.baseUrl = kDefaultBaseUrl;
+  options.baseUrl = Url(getenv, "KELVO_AR_URL", kDefaultBaseUrl);
   while (!options.baseUrl.empty() && options.baseUrl.back() == '/') options.baseUrl.pop_back();
   options.cacheDir = Value(getenv, "KELVO_AR_CACHE");
   if (options.cacheDir.empty()) options.cacheDir = DefaultCache(getenv);
   options.offline = Value(getenv, "KELVO_AR_OFFLINE") == "1";
   options.timeoutMs = Timeout(getenv);
+  return options;
+}
+
+CtdbOptions CtdbOptionsFromEnvironment(const GetEnv& getenv, const LookupOptions& ar, std::optional<bool> enabled) {
+  CtdbOptions options;
+  options.enabled = enabled.value_or(Value(getenv, "KELVO_CTDB") != "0");
+  options.url = options.enabled ? Url(getenv, "KELVO_CTDB_URL", kDefaultCtdbUrl) : "";
+  options.cacheDir = Value(getenv, "KELVO_CTDB_CACHE");
+  if (options.cacheDir.empty()) options.cacheDir = CtdbCacheBeside(ar.cacheDir);
+  options.offline = ar.offline;
+  options.timeoutMs = ar.timeoutMs;
   return options;
 }
 

@@ -1,8 +1,8 @@
 #include "http_get.h"
 
 #include <curl/curl.h>
-#include <strings.h>
 
+#include <cctype>
 #include <chrono>
 #include <memory>
 
@@ -44,30 +44,42 @@ size_t Collect(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
-// The host of a URL, or "" when it has none.
-std::string HostOf(const std::string& url) {
+// Where a URL leads: its scheme, host and port (the scheme's own when it
+// names none), the host in lower case; "" when it has no host.
+std::string OriginOf(const std::string& url) {
   std::unique_ptr<CURLU, UrlDeleter> parsed(curl_url());
-  char* host = nullptr;
-  if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK ||
-      curl_url_get(parsed.get(), CURLUPART_HOST, &host, 0) != CURLUE_OK) {
-    return "";
+  if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return "";
+  std::string origin;
+  for (CURLUPart part : {CURLUPART_SCHEME, CURLUPART_HOST, CURLUPART_PORT}) {
+    char* text = nullptr;
+    if (curl_url_get(parsed.get(), part, &text, part == CURLUPART_PORT ? CURLU_DEFAULT_PORT : 0) != CURLUE_OK) {
+      return "";
+    }
+    std::unique_ptr<char, TextDeleter> owned(text);
+    for (const char* c = text; *c; ++c) origin += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+    origin += ' ';
   }
-  std::unique_ptr<char, TextDeleter> owned(host);
-  return host;
+  return origin;
 }
 
 }  // namespace
 
 HttpResult HttpGet(const std::string& url, long timeoutMs, size_t maxBytes) {
+  return HttpGet(url, HttpOptions{timeoutMs, maxBytes, "", false});
+}
+
+HttpResult HttpGet(const std::string& url, const HttpOptions& options) {
   InitOnce();
+  const long timeoutMs = options.timeoutMs;
+  const size_t maxBytes = options.maxBytes;
   HttpResult result;
   std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
   if (!curl) {
     result.error = "libcurl could not be started";
     return result;
   }
-  const std::string host = HostOf(url);
-  if (host.empty()) {
+  const std::string origin = OriginOf(url);
+  if (origin.empty()) {
     result.error = "the database URL " + url + " has no host";
     return result;
   }
@@ -87,7 +99,10 @@ HttpResult HttpGet(const std::string& url, long timeoutMs, size_t maxBytes) {
     curl_easy_setopt(c, CURLOPT_URL, current.c_str());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(c, CURLOPT_USERAGENT, kUserAgent);
+    curl_easy_setopt(c, CURLOPT_USERAGENT, options.userAgent.empty() ? kUserAgent : options.userAgent.c_str());
+    // libcurl decodes what it asked for; without the header an encoded body
+    // stays as it came.
+    if (options.acceptGzip) curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, left);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, left);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
@@ -106,8 +121,8 @@ HttpResult HttpGet(const std::string& url, long timeoutMs, size_t maxBytes) {
     curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &location);
     if (status >= 300 && status < 400 && location) {
       std::string next = location;
-      if (strcasecmp(HostOf(next).c_str(), host.c_str()) != 0) {
-        result.error = "the database redirected to another host (" + next + "); not followed";
+      if (OriginOf(next) != origin) {
+        result.error = "the database redirected to another host, port or scheme (" + next + "); not followed";
         return result;
       }
       if (redirects == kMaxRedirects) {

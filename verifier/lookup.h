@@ -1,10 +1,13 @@
 // Finds a disc's database file: in the local cache first, then (unless
-// offline) over HTTP; a good response from the network is kept in the cache.
+// offline) over HTTP. Only an answer that holds a record of the disc itself
+// is kept in the cache or taken from it; a cached copy that does not is
+// removed and asked for again.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "disc_id.h"
 #include "response.h"
 
 namespace kelvo::arcue {
@@ -26,7 +29,10 @@ struct LookupResult {
   std::vector<std::string> notes;
 };
 
-// path: the database file's path ("6/4/8/dBAR-...bin").
-LookupResult LookUp(const LookupOptions& options, const std::string& path);
+// The records of the database file of the disc (id.Path()): every record
+// the answer holds, those of other discs or layouts too. An answer without
+// a record of this very disc (its track count, id1 and id2) is taken as
+// one of another disc: not in the database, and never cached.
+LookupResult LookUp(const LookupOptions& options, const DiscId& id);
 
 }  // namespace kelvo::arcue

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "ctdb_report.h"
 #include "hex.h"
 
 namespace kelvo::arcue {
@@ -193,7 +194,8 @@ std::string FormatText(const Report& r) {
   }
   out += "Whole audio\tCRC32 " + Hex8(r.crc32) + "\tCRC32 w/o nulls " + Hex8(r.crc32SkipZero) + "\n";
   for (const std::string& note : Notes(r)) out += "Note\t" + note + "\n";
-  return out + "Result\t" + ResultText(r) + "\n";
+  out += "Result\t" + ResultText(r) + "\n";
+  return r.ctdb ? out + CtdbText(r) : out;
 }
 
 std::string FormatJson(const Report& r) {
@@ -217,6 +219,10 @@ std::string FormatJson(const Report& r) {
   j["crc32_skip_zero"] = Hex8(r.crc32SkipZero);
   j["result"] = ResultText(r);
   j["notes"] = Notes(r);
+  if (r.ctdb) {
+    j["ctdb"] = CtdbJson(*r.ctdb);
+    j["verdict"] = VerdictJson(r);
+  }
   return JsonLine(j);
 }
 

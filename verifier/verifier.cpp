@@ -5,6 +5,8 @@
 #include <system_error>
 
 #include "audio_file.h"
+#include "combined_verdict.h"
+#include "ctdb_crc.h"
 #include "cue_sheet.h"
 #include "input_error.h"
 #include "input_file.h"
@@ -69,14 +71,18 @@ std::string AudioPath(const std::string& sheet, const std::string& name, const s
   return (slash == std::string::npos ? std::string(".") : sheet.substr(0, slash)) + "/" + name;
 }
 
-// Feeds the stream, piece by piece, to the checksums.
-void ChecksumStream(const DiscLayout& layout, const std::vector<AudioFile>& files, StreamChecksum& sums) {
+// Feeds the stream, piece by piece, to the checksums (and to CTDB's when
+// asked for).
+void ChecksumStream(const DiscLayout& layout, const std::vector<AudioFile>& files, StreamChecksum& sums,
+                    CtdbCrc* ctdb) {
   std::vector<SampleWord> buffer(kChunkSamples);
   for (const StreamPiece& piece : layout.pieces) {
     if (!piece.file) std::fill(buffer.begin(), buffer.end(), 0);  // silence
     for (uint64_t done = 0; done < piece.samples;) {
       size_t n = static_cast<size_t>(std::min<uint64_t>(kChunkSamples, piece.samples - done));
       if (piece.file) files[*piece.file].Read(piece.first + done, buffer.data(), n);
+      // CTDB's CRCs start from the CRC of the whole stream so far.
+      if (ctdb) ctdb->Add(buffer.data(), n, [&sums] { return sums.Crc32(); });
       sums.Add(buffer.data(), n);
       done += n;
     }
@@ -134,7 +140,7 @@ size_t EntryOf(const DiscToc& toc, int number) {
 }
 
 void LookUpDisc(Report& report, const LookupOptions& options, const DiscToc& toc) {
-  report.lookup = LookUp(options, report.id->Path());
+  report.lookup = LookUp(options, *report.id);
   if (report.lookup.status != LookupStatus::kFound) return;
   // Only records of this very layout count.
   std::vector<Record>& records = report.lookup.records;
@@ -180,7 +186,7 @@ size_t Report::AccurateTracks() const {
       tracks.begin(), tracks.end(), [](const TrackReport& t) { return t.verdict.status == TrackStatus::kAccurate; }));
 }
 
-Report Verify(const std::string& sheetPath, const LookupOptions& options) {
+Report Verify(const std::string& sheetPath, const LookupOptions& options, const CtdbOptions& ctdb) {
   Report report;
   report.sheet = sheetPath;
   std::string bytes = ReadSheet(sheetPath);
@@ -195,7 +201,9 @@ Report Verify(const std::string& sheetPath, const LookupOptions& options) {
   }
   DiscLayout layout = BuildLayout(sheet, lengths);
   StreamChecksum sums(layout);
-  ChecksumStream(layout, files, sums);
+  std::optional<CtdbCrc> ctdbCrc;
+  if (ctdb.enabled) ctdbCrc.emplace(CtdbGeometryOf(layout), layout.samples);
+  ChecksumStream(layout, files, sums, ctdbCrc ? &*ctdbCrc : nullptr);
 
   report.leadout = layout.LeadoutSector();
   report.crc32 = sums.Crc32();
@@ -206,16 +214,20 @@ Report Verify(const std::string& sheetPath, const LookupOptions& options) {
   }
   MarkSilentTracks(report);
   std::optional<DiscToc> toc = ChooseToc(sheetPath, layout, report);
-  if (!toc) return report;
-  report.id = ComputeDiscId(*toc);
-  report.leadout = toc->leadout;
-  LookUpDisc(report, options, *toc);
-  // A track that matches no record as ripped may be a good rip of another pressing.
-  JudgeOtherPressings(report, layout, StreamReader(layout, files), [&](int number) { return EntryOf(*toc, number); });
+  if (toc) {
+    report.id = ComputeDiscId(*toc);
+    report.leadout = toc->leadout;
+    LookUpDisc(report, options, *toc);
+    // A track that matches no record as ripped may be a good rip of another pressing.
+    JudgeOtherPressings(report, layout, StreamReader(layout, files), [&](int number) { return EntryOf(*toc, number); });
+  }
+  // CTDB needs no rip log: the audio tracks alone have the disc's TOCID.
+  if (ctdbCrc) report.ctdb = CheckCtdb(ctdb, layout, CtdbTocOf(layout, toc), *ctdbCrc);
   return report;
 }
 
 int ExitCode(const Report& report) {
+  if (report.ctdb) return ExitCodeOf(CombineVerdicts(report).disc);
   if (report.lookup.status != LookupStatus::kFound) return 2;
   size_t verifiable = report.AudioTracks() - report.UnverifiableTracks();
   if (verifiable == 0) return 2;

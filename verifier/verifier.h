@@ -1,5 +1,6 @@
 // The whole check of one CUE sheet: read the sheet and its audio, compute the
-// checksums in one pass, look the disc up and judge every track.
+// checksums of both databases in one pass, look the disc up and judge every
+// track.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ctdb_check.h"
 #include "disc_id.h"
 #include "disc_layout.h"
 #include "log_finder.h"
@@ -35,6 +37,7 @@ struct Report {
   uint32_t crc32 = 0;         // of the whole audio
   uint32_t crc32SkipZero = 0;
   std::vector<std::string> notes;
+  std::optional<CtdbReport> ctdb;  // when CTDB was asked too
 
   size_t AudioTracks() const;
   size_t AccurateTracks() const;
@@ -42,12 +45,13 @@ struct Report {
   size_t UnverifiableTracks() const;
 };
 
-// Throws InputError for a sheet or audio that cannot be checked.
-Report Verify(const std::string& sheetPath, const LookupOptions& options);
+// Throws InputError for a sheet or audio that cannot be checked. With ctdb
+// enabled the disc is looked up in CTDB too.
+Report Verify(const std::string& sheetPath, const LookupOptions& options, const CtdbOptions& ctdb = {});
 
 // 0 every track accurate, 1 some not, 2 not in the database, not looked up
 // or no track that can be verified. Tracks that cannot be verified do not
-// count.
+// count. With CTDB asked too, the verdict of both databases.
 int ExitCode(const Report& report);
 inline constexpr int kExitBadInput = 3;
 

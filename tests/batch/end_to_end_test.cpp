@@ -27,9 +27,10 @@ class EndToEnd : public test::BatchTest {
     ::setenv("KELVO_AR_URL", (server_.Url() + "/accuraterip").c_str(), 1);
     ::setenv("KELVO_AR_CACHE", cache_.Path().c_str(), 1);
     ::setenv("KELVO_AR_TIMEOUT_MS", "3000", 1);
+    ::setenv("KELVO_CTDB", "0", 1);  // the database on loopback is AccurateRip's only
   }
   ~EndToEnd() override {
-    for (auto name : {"KELVO_AR_URL", "KELVO_AR_CACHE", "KELVO_AR_TIMEOUT_MS"}) ::unsetenv(name);
+    for (auto name : {"KELVO_AR_URL", "KELVO_AR_CACHE", "KELVO_AR_TIMEOUT_MS", "KELVO_CTDB"}) ::unsetenv(name);
   }
 
   // An album served by the database; its files are remembered to check

@@ -23,7 +23,7 @@ std::string ArcueJson(const std::string& arcuePath, const std::string& sheetPath
   TempDir scratch;
   std::string out = scratch / "out.json";
   std::string cache = "KELVO_AR_CACHE=" + scratch.Path();
-  std::vector<std::string> env = {"KELVO_AR_OFFLINE=1", cache, "PATH=/usr/bin:/bin"};
+  std::vector<std::string> env = {"KELVO_AR_OFFLINE=1", "KELVO_CTDB=0", cache, "PATH=/usr/bin:/bin"};
   std::vector<char*> envp;
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);

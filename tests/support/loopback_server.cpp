@@ -63,6 +63,17 @@ std::string LoopbackServer::LastUserAgent() const {
   return userAgent_;
 }
 
+std::string LoopbackServer::LastPath() const {
+  std::lock_guard lock(mutex_);
+  size_t start = lastRequest_.find(' ') + 1;
+  return start == 0 ? "" : lastRequest_.substr(start, lastRequest_.find(' ', start) - start);
+}
+
+std::string LoopbackServer::LastHeader(const std::string& name) const {
+  std::lock_guard lock(mutex_);
+  return HeaderValue(lastRequest_, name);
+}
+
 void LoopbackServer::Serve() {
   while (WaitReadable(listener_, stop_)) {
     int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
@@ -88,6 +99,7 @@ void LoopbackServer::Answer(int client) {
   {
     std::lock_guard lock(mutex_);
     userAgent_ = HeaderValue(request, "User-Agent");
+    lastRequest_ = request;
     if (auto it = replies_.find(path); it != replies_.end()) reply = it->second;
   }
   if (reply.hang) {
@@ -99,6 +111,7 @@ void LoopbackServer::Answer(int client) {
   std::string answer = "HTTP/1.1 " + std::to_string(reply.status) +
                        " Test\r\nContent-Length: " + std::to_string(reply.body.size()) + "\r\nConnection: close\r\n";
   if (!reply.location.empty()) answer += "Location: " + reply.location + "\r\n";
+  answer += reply.headers;
   answer += "\r\n" + reply.body;
   for (size_t sent = 0; sent < answer.size();) {
     ssize_t n = ::send(client, answer.data() + sent, answer.size() - sent, MSG_NOSIGNAL);

@@ -17,6 +17,8 @@ class LoopbackServer {
     std::string body;
     std::string location;  // a Location header, for redirects
     bool hang = false;     // never answer: the client has to time out
+    // More header lines, each ending in CR LF.
+    std::string headers = {};
   };
 
   LoopbackServer();
@@ -29,6 +31,10 @@ class LoopbackServer {
   void Set(const std::string& path, Reply reply);
   int Requests() const { return requests_; }
   std::string LastUserAgent() const;
+  // The target of the last request (path and query), and one of its
+  // headers ("" when it had none).
+  std::string LastPath() const;
+  std::string LastHeader(const std::string& name) const;
 
  private:
   void Serve();
@@ -41,6 +47,7 @@ class LoopbackServer {
   mutable std::mutex mutex_;
   std::map<std::string, Reply> replies_;
   std::string userAgent_;
+  std::string lastRequest_;
   std::thread thread_;
 };
 

@@ -184,8 +184,10 @@ TEST_F(ArcueProgram, NotInTheDatabaseOrNotLookedUp) {
 }
 
 // Records of another layout are never counted. When the response holds no
-// other kind, the disc is not in the database, though the database answered;
-// with one record of this layout beside them, the disc is judged on that one.
+// other kind, the disc is not in the database, though the database answered,
+// and the answer is not kept (the next run asks again); with one record of
+// this layout beside them, the disc is judged on that one, from the cache
+// next time.
 TEST_F(ArcueProgram, RecordsOfAnotherLayout) {
   Disc disc(Folder(), DiscShape{{300, 300}, 0, 0, 0}, 16);
   const DiscId& id = disc.Id();
@@ -230,8 +232,11 @@ TEST_F(ArcueProgram, RecordsOfAnotherLayout) {
     EXPECT_EQ(LineStarting(run.out, "Note"), std::string("Note\t") + c.note) << run.out;
     EXPECT_EQ(Lines(run.out).back(), std::string("Result\t") + c.result);
 
-    // The same from the cache, offline, and as JSON.
-    env["KELVO_AR_OFFLINE"] = "1";
+    // The same as JSON: from the cache when the answer held a record of this
+    // layout, else from the database again.
+    const bool kept = c.records > 0;
+    EXPECT_EQ(std::filesystem::exists(env["KELVO_AR_CACHE"] + "/" + id.Path()), kept);
+    if (kept) env["KELVO_AR_OFFLINE"] = "1";
     RunResult json = RunArcue({"--json", disc.Sheet()}, env);
     EXPECT_EQ(json.exitCode, c.exitCode) << json.out;
     test::Json doc = test::ParseReport(json.out);
@@ -239,7 +244,7 @@ TEST_F(ArcueProgram, RecordsOfAnotherLayout) {
     EXPECT_EQ(doc["records"], c.records) << json.out;
     EXPECT_EQ(doc["notes"], test::Json({c.note})) << json.out;
   }
-  EXPECT_EQ(server_.Requests(), 3);
+  EXPECT_EQ(server_.Requests(), 5);
 }
 
 TEST_F(ArcueProgram, DataTrackIsNotJudged) {
@@ -448,7 +453,7 @@ TEST_F(ArcueProgram, CommandLine) {
     const char* out;
     const char* err;
   } cases[] = {
-      {{"--help"}, 0, "Usage: arcue [--json | --json-fd N] CUE-SHEET", ""},
+      {{"--help"}, 0, "Usage: arcue [--json | --json-fd N] [--ctdb | --no-ctdb] CUE-SHEET", ""},
       {{"--version"}, 0, "arcue " KELVO_VERSION "\n", ""},
       {{}, 3, "", "no CUE sheet given"},
       {{"a.cue", "b.cue"}, 3, "", "more than one CUE sheet"},

@@ -18,13 +18,16 @@ std::vector<std::string> ChildEnvironment(const std::map<std::string, std::strin
   std::vector<std::string> out;
   for (char** e = environ; *e; ++e) {
     std::string entry = *e;
-    if (entry.rfind("KELVO_AR_", 0) == 0 || entry.rfind("KELVO_FINDINGS_FD=", 0) == 0 ||
+    if (entry.rfind("KELVO_AR_", 0) == 0 || entry.rfind("KELVO_CTDB", 0) == 0 ||
+        entry.rfind("KELVO_FINDINGS_FD=", 0) == 0 ||
         entry.rfind("XDG_CACHE_HOME=", 0) == 0) {
       continue;
     }
     out.push_back(entry);
   }
-  std::map<std::string, std::string> all = {{"KELVO_AR_URL", "http://127.0.0.1:9"}};
+  std::map<std::string, std::string> all = {{"KELVO_AR_URL", "http://127.0.0.1:9"},
+                                            {"KELVO_CTDB", "0"},
+                                            {"KELVO_CTDB_URL", "http://127.0.0.1:9/lookup2.php"}};
   for (const auto& [name, value] : env) all[name] = value;
   for (const auto& [name, value] : all) out.push_back(name + "=" + value);
   return out;

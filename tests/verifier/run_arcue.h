@@ -21,10 +21,12 @@ struct ChildFd {
 };
 
 // env: variables set for the run on top of the test's own environment, from
-// which every KELVO_AR_*, KELVO_FINDINGS_FD and XDG_CACHE_HOME variable is
-// removed first. Unless env says otherwise the database URL is a closed
-// loopback port, so a run never leaves the machine. childFds: put in place after
-// the output pipes (so they may replace standard output too).
+// which every KELVO_AR_*, KELVO_CTDB*, KELVO_FINDINGS_FD and XDG_CACHE_HOME
+// variable is removed first. Unless env says otherwise both databases' URLs
+// are a closed loopback port, so a run never leaves the machine, and CTDB is
+// off (KELVO_CTDB=0), so a test of AccurateRip alone sees its report as it
+// is. childFds: put in place after the output pipes (so they may replace
+// standard output too).
 RunResult RunArcue(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
                    const std::vector<ChildFd>& childFds = {});
 
