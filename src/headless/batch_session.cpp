@@ -121,6 +121,8 @@ class Session : public BatchListener {
   // folders for an installed one, as for the window; the options win.
   bool ReadSettings() {
     ProgramPlaces places = SetUpProgramPlaces(programFolder_);
+    ClearProgress();
+    TellPlaceProblems(places, "kelvo-batch", streams_.err);
     auto orProgramFolder = [this](const std::string& folder) { return folder.empty() ? programFolder_ : folder; };
     BatchSettings defaults;
     defaults.reportFolder = orProgramFolder(places.userFolder);
