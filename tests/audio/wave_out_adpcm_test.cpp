@@ -1,7 +1,5 @@
 // IMA ADPCM output, read back by a standard decoder (FFmpeg).
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cmath>
 #include <cstring>
@@ -9,10 +7,9 @@
 #include <vector>
 
 #include "audio/wave_out.h"
+#include "support/quiet_process.h"
 #include "support/temp_dir.h"
 #include "synthetic_source.h"
-
-extern char** environ;
 
 namespace kelvo::test {
 namespace {
@@ -36,19 +33,6 @@ std::vector<int16_t> Samples(const std::string& bytes) {
   std::vector<int16_t> samples(bytes.size() / 2);
   std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
   return samples;
-}
-
-// Decodes the file to raw 16-bit samples with ffmpeg; false when it fails.
-bool DecodeWithFfmpeg(const std::string& wav, const std::string& raw) {
-  std::vector<std::string> args = {"ffmpeg", "-nostdin", "-v", "error", "-y", "-i", wav, "-f", "s16le", raw};
-  std::vector<char*> argv;
-  for (auto& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  pid_t pid;
-  if (posix_spawnp(&pid, "ffmpeg", nullptr, nullptr, argv.data(), environ) != 0) return false;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 TEST(WaveOutAdpcm, FfmpegReadsTheToneBack) {
@@ -81,9 +65,11 @@ TEST(WaveOutAdpcm, FfmpegReadsTheToneBack) {
     ASSERT_EQ(file.size(), 60 + blocks * c.blockSize);
     EXPECT_EQ(GetLE32(reinterpret_cast<const uint8_t*>(file.data()) + 48), static_cast<uint32_t>(frames));
 
-    ASSERT_TRUE(DecodeWithFfmpeg(dir / "tone.wav", dir / "tone.raw"));
+    const std::string raw = dir / "tone.raw", log = dir / "ffmpeg.log";
+    ASSERT_EQ(RunQuiet({"ffmpeg", "-nostdin", "-v", "error", "-y", "-i", dir / "tone.wav", "-f", "s16le", raw}, log), 0)
+        << ReadFile(log);
     const std::vector<int16_t> in = Samples(pcm);
-    const std::vector<int16_t> out = Samples(ReadFile(dir / "tone.raw"));
+    const std::vector<int16_t> out = Samples(ReadFile(raw));
     ASSERT_GE(out.size(), in.size());
     double signal = 0, noise = 0;
     for (size_t i = 0; i < in.size(); ++i) {
