@@ -35,11 +35,6 @@ std::vector<int16_t> Samples(const std::string& bytes) {
   return samples;
 }
 
-// Decodes the file to raw 16-bit samples with ffmpeg; false when it fails.
-bool DecodeWithFfmpeg(const std::string& wav, const std::string& raw) {
-  return RunQuiet({"ffmpeg", "-nostdin", "-v", "error", "-y", "-i", wav, "-f", "s16le", raw}, raw + ".log") == 0;
-}
-
 TEST(WaveOutAdpcm, FfmpegReadsTheToneBack) {
   struct Case {
     int channels;
@@ -70,9 +65,11 @@ TEST(WaveOutAdpcm, FfmpegReadsTheToneBack) {
     ASSERT_EQ(file.size(), 60 + blocks * c.blockSize);
     EXPECT_EQ(GetLE32(reinterpret_cast<const uint8_t*>(file.data()) + 48), static_cast<uint32_t>(frames));
 
-    ASSERT_TRUE(DecodeWithFfmpeg(dir / "tone.wav", dir / "tone.raw"));
+    const std::string raw = dir / "tone.raw", log = dir / "ffmpeg.log";
+    ASSERT_EQ(RunQuiet({"ffmpeg", "-nostdin", "-v", "error", "-y", "-i", dir / "tone.wav", "-f", "s16le", raw}, log), 0)
+        << ReadFile(log);
     const std::vector<int16_t> in = Samples(pcm);
-    const std::vector<int16_t> out = Samples(ReadFile(dir / "tone.raw"));
+    const std::vector<int16_t> out = Samples(ReadFile(raw));
     ASSERT_GE(out.size(), in.size());
     double signal = 0, noise = 0;
     for (size_t i = 0; i < in.size(); ++i) {

@@ -43,6 +43,10 @@ struct PrivateBus {
   PrivateBus() {
     warnings = 0;
     previousHandler = qInstallMessageHandler(CountWarnings);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LC_ALL", "C.UTF-8");  // its messages in English, whatever the caller's locale
+    env.remove("LANGUAGE");
+    daemon.setProcessEnvironment(env);
     daemon.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
     QVERIFY2(daemon.waitForStarted(), "dbus-daemon (package dbus-daemon) is needed");
     QTRY_VERIFY(daemon.canReadLine());

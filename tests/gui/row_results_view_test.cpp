@@ -7,7 +7,9 @@
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QTextBlock>
 #include <cmath>
 
 #include "gui/job_grid_model.h"
@@ -242,10 +244,30 @@ class RowResultsViewTest : public QObject {
     QCOMPARE(AlignReportColumns("no table\n"), QString("no table\n"));
 
     Fixture f;
-    QVERIFY(QFontInfo(f.view.Memo()->font()).fixedPitch());
+    QPlainTextEdit* memo = f.view.Memo();
+    // Narrow and wide characters take the same room in the memo's font. (A
+    // font's own claim is not asked: fontconfig calls Noto Sans Mono
+    // proportional, its glyphs all have the same advance.)
+    const QFontMetricsF metrics(memo->font());
+    for (const char* run : {"iiii", "MMMM", "0000", "    ", "...."}) {
+      QVERIFY2(metrics.horizontalAdvance(run) == metrics.horizontalAdvance("WWWW"),
+               qPrintable(QFontInfo(memo->font()).family() + ": \"" + QString(run) + "\" is not as wide as \"WWWW\""));
+    }
     f.window.memoLog.SetText(FromQt(report).c_str());
-    QCOMPARE(f.view.Memo()->toPlainText(), aligned);
+    QCOMPARE(memo->toPlainText(), aligned);
     QCOMPARE(f.window.memoLog.Text(), FromQt(report));  // the model keeps the report as it is
+    // On screen, the track table's columns start at the same x on each line.
+    auto x = [&](int line, int column) {
+      QTextCursor cursor(memo->document()->findBlockByNumber(line));
+      cursor.setPosition(cursor.position() + column);
+      return memo->cursorRect(cursor).x();
+    };
+    for (int column : {10, 46, 56}) {  // "Result", "CRC", "Peak"
+      QVERIFY(x(2, column) > x(2, 0));
+      QCOMPARE(x(3, column), x(2, column));
+      QCOMPARE(x(4, column), x(2, column));
+    }
+    QCOMPARE(x(1, 10), x(2, 10));  // the database line's label lines up too
   }
 
   void ContextMenuAndDoubleClickGoToTheDesktop() {

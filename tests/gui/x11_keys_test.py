@@ -26,9 +26,14 @@ def fail(message):
     raise AssertionError(message)
 
 
+def xdotool_output(env, *args):
+    """What xdotool prints, in the C.UTF-8 locale whatever the caller's (window names in UTF-8)."""
+    env = {**{k: v for k, v in env.items() if k != "LANGUAGE"}, "LC_ALL": "C.UTF-8"}
+    return subprocess.run(["xdotool", *args], env=env, capture_output=True, encoding="utf-8", timeout=20).stdout
+
+
 def xdotool(env, *args):
-    result = subprocess.run(["xdotool", *args], env=env, capture_output=True, text=True, timeout=20)
-    return result.stdout.split()
+    return xdotool_output(env, *args).split()
 
 
 def visible_windows(env, pid):
@@ -36,8 +41,7 @@ def visible_windows(env, pid):
 
 
 def window_name(env, wid):
-    result = subprocess.run(["xdotool", "getwindowname", wid], env=env, capture_output=True, text=True, timeout=20)
-    return result.stdout.strip()
+    return xdotool_output(env, "getwindowname", wid).strip()
 
 
 def wait_for(predicate, what, timeout=WAIT_S):

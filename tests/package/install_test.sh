@@ -9,6 +9,10 @@
 # purged at the end and no file of it may remain.
 #   install_test.sh BUILD-FOLDER
 set -euo pipefail
+# The tools' messages (dpkg's, man's) in English and UTF-8, whatever the
+# caller's locale; the installed programs run in a user's C.UTF-8 below.
+export LC_ALL=C.UTF-8
+unset LANGUAGE
 build=$(realpath "$1")
 source_dir=$(realpath "$(dirname "$0")/../..")
 skip() { echo "SKIP: $*"; exit 77; }
