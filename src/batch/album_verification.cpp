@@ -43,7 +43,7 @@ void AlbumJob::KelvoTest() {
     auto album = alive.lock();
     if (album && *album) (**album).VerifierEnded(outcome);
   };
-  VerifierOptions options{run_.Settings().idle, true};
+  VerifierOptions options{run_.Settings().idle, true, run_.Settings().ctdb};
   if (StartConsole(verifier_, run_.Settings().verifierPath, sheet, options, &log_, ended) == 0) {
     verifying_ = true;
     return;

@@ -17,6 +17,7 @@ struct BatchSettings {
   std::string reportFolder;          // DirForLog: the one report file's folder
   bool idle = false;                 // unpack and verify at idle priority (IdleMode)
   bool sound = true;                 // three tones when the batch is done (EnableSound)
+  bool ctdb = true;                  // the verifier asks CTDB too (CheckCTDB)
   std::string verifierPath;          // the verifier's program
   std::string logFolder;             // the process log's folder
 };

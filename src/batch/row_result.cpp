@@ -7,6 +7,7 @@ namespace kelvo {
 void BatchCounts::Add(const RowResult& result) {
   ++ends[static_cast<size_t>(result.end)];
   verifierMissing = verifierMissing || result.verifierMissing;
+  if (result.end == RowEnd::kAccurate && result.verdict.ByCtdbAlone()) ++byCtdbAlone;
 }
 
 int BatchCounts::Rows() const { return std::accumulate(ends.begin(), ends.end(), 0); }

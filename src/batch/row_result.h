@@ -30,6 +30,7 @@ struct RowResult {
 struct BatchCounts {
   std::array<int, kRowEndCount> ends{};
   bool verifierMissing = false;  // a row's verifier could not be started
+  int byCtdbAlone = 0;           // accurate rows only CTDB confirms
 
   void Add(const RowResult& result);
   int Of(RowEnd end) const { return ends[static_cast<size_t>(end)]; }

@@ -31,16 +31,47 @@ struct TrackVerdict {
   uint32_t confidence = 0;  // of the matching records
   uint32_t total = 0;       // of all records
   int32_t offset = 0;       // samples; 0 when it matched as ripped
+  uint32_t crc32 = 0;       // of the track's audio
 
   // Accurate, not accurate or without an entry: a track the database could judge.
   bool Judged() const;
 };
 
+// How the second database, CTDB, judged the disc.
+enum class CtdbStatus { kNotAsked, kAccurate, kNotAccurate, kNotInDatabase, kError };
+
+struct CtdbTrack {
+  int number = 0;
+  bool accurate = false;
+  uint32_t confidence = 0;
+  int32_t offset = 0;
+};
+
+struct CtdbVerdict {
+  CtdbStatus status = CtdbStatus::kNotAsked;
+  uint32_t confidence = 0;  // of the records that match the disc
+  uint32_t total = 0;       // of all records
+  int32_t offset = 0;       // samples; 0 when it matched as ripped
+  std::vector<CtdbTrack> tracks;
+};
+
 struct Verdict {
-  Lookup lookup = Lookup::kUnknown;
-  std::string text;   // the verdict in the verifier's words
-  std::string error;  // why the input could not be checked
-  std::vector<TrackVerdict> tracks;
+  Lookup lookup = Lookup::kUnknown;  // of AccurateRip
+  std::string text;                  // the verdict in the verifier's words
+  std::string error;                 // why the input could not be checked
+  std::vector<TrackVerdict> tracks;  // AccurateRip's judgement
+  uint32_t crc32 = 0;                // of the whole audio
+  CtdbVerdict ctdb;
+  // With CTDB asked: the tracks judged, those either database confirms,
+  // and those each one confirms.
+  int judgedTracks = 0;
+  int accurateTracks = 0;
+  int byAccurateRip = 0;
+  int byCtdb = 0;
+
+  bool CtdbAsked() const { return ctdb.status != CtdbStatus::kNotAsked; }
+  // Accurate by CTDB while AccurateRip confirms no track.
+  bool ByCtdbAlone() const { return byCtdb > 0 && byAccurateRip == 0; }
 };
 
 // Lenient: keys that are missing or of another type leave their defaults;
@@ -53,6 +84,8 @@ const char* LookupName(Lookup lookup);
 Lookup LookupNamed(std::string_view name);
 const char* TrackStatusName(TrackStatus status);
 TrackStatus TrackStatusNamed(std::string_view name);
+// "accurate", "not accurate", "not in database", "error"; "" when not asked.
+const char* CtdbStatusName(CtdbStatus status);
 
 // How a verifier run that ended with exitCode ends its row: 0 accurate, 1
 // not accurate, 2 not in the database or not looked up (the lookup tells

@@ -41,15 +41,18 @@ bool MakePipe(UniqueFd& readEnd, UniqueFd& writeEnd) {
 }
 
 // The program's environment for the verifier; with findings asked for,
-// KELVO_FINDINGS_FD names the descriptor they go to (a verifier that does
-// not know it ignores it).
-std::vector<std::string> VerifierEnvironment(bool findings) {
+// KELVO_FINDINGS_FD names the descriptor they go to, and KELVO_CTDB=0 keeps
+// it from asking CTDB (a verifier that knows neither ignores them).
+std::vector<std::string> VerifierEnvironment(bool findings, bool ctdb) {
   constexpr std::string_view kFindingsVariable = "KELVO_FINDINGS_FD=";
   std::vector<std::string> env;
   for (char** entry = environ; *entry; ++entry) {
-    if (!std::string_view(*entry).starts_with(kFindingsVariable)) env.emplace_back(*entry);
+    std::string_view variable(*entry);
+    bool ours = variable.starts_with(kFindingsVariable) || (!ctdb && variable.starts_with("KELVO_CTDB="));
+    if (!ours) env.emplace_back(variable);
   }
   if (findings) env.push_back(std::string(kFindingsVariable) + std::to_string(kFindingsFd));
+  if (!ctdb) env.emplace_back("KELVO_CTDB=0");
   return env;
 }
 
@@ -69,9 +72,9 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
 // Only async-signal-safe calls happen between fork and exec. The error
 // number on failure, 0 on success.
 int Spawn(const std::string& verifierPath, const std::string& cuePath, int outWrite, int findingsWrite,
-          bool lowPriority, pid_t& pid) {
+          const VerifierOptions& options, pid_t& pid) {
   std::vector<std::string> args = {FileNameOf(verifierPath), AbsolutePath(cuePath)};
-  std::vector<std::string> env = VerifierEnvironment(findingsWrite >= 0);
+  std::vector<std::string> env = VerifierEnvironment(findingsWrite >= 0, options.ctdb);
   std::vector<char*> argv = Pointers(args);
   std::vector<char*> envp = Pointers(env);
   UniqueFd status;  // the child's exec error, or nothing once exec succeeded
@@ -95,7 +98,7 @@ int Spawn(const std::string& verifierPath, const std::string& cuePath, int outWr
     bool ready = null >= 0 && ::dup2(null, STDIN_FILENO) >= 0 && ::dup2(outWrite, STDOUT_FILENO) >= 0 &&
                  (findingsWrite < 0 || ::dup2(findingsWrite, kFindingsFd) >= 0);
     sched_param param{};
-    if (ready && lowPriority) ::sched_setscheduler(0, SCHED_IDLE, &param);
+    if (ready && options.lowPriority) ::sched_setscheduler(0, SCHED_IDLE, &param);
     if (ready) ::execve(verifierPath.c_str(), argv.data(), envp.data());
     int error = errno;
     (void)!::write(statusWrite.Get(), &error, sizeof error);
@@ -153,7 +156,7 @@ int VerifierProcess::Start(const std::string& verifierPath, const std::string& c
   if (!MakePipe(outRead, outWrite) || (options.findings && !MakePipe(findingsRead, findingsWrite))) return errno;
   pid_t pid = -1;
   int findingsFd = options.findings ? findingsWrite.Get() : -1;
-  int error = Spawn(verifierPath, cuePath, outWrite.Get(), findingsFd, options.lowPriority, pid);
+  int error = Spawn(verifierPath, cuePath, outWrite.Get(), findingsFd, options, pid);
   if (error != 0) return error;
   {
     std::lock_guard lock(lock_);

@@ -18,6 +18,7 @@ namespace kelvo {
 struct VerifierOptions {
   bool lowPriority = false;  // the verifier runs under SCHED_IDLE
   bool findings = false;     // ask it for its findings as JSON (KELVO_FINDINGS_FD=3)
+  bool ctdb = true;          // let it ask CTDB too (KELVO_CTDB=0 otherwise)
 };
 
 struct VerifierOutcome {

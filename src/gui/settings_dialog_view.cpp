@@ -48,10 +48,13 @@ QWidget* SettingsDialogView::BuildOptions() {
   column->setContentsMargins(0, 4, 0, 0);
   sound_ = new QCheckBox(options);
   sync_ = new QCheckBox(options);
+  ctdb_ = new QCheckBox(options);
   BindCheckBox(dialog_.chbSound, sound_);
   BindCheckBox(dialog_.chbSynhronize, sync_);
+  BindCheckBox(dialog_.chbCTDB, ctdb_);
   column->addWidget(sound_);
   column->addWidget(sync_);
+  column->addWidget(ctdb_);
   column->addStretch(1);
   return options;
 }

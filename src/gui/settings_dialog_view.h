@@ -31,6 +31,7 @@ class SettingsDialogView : public QDialog {
 
   QCheckBox* SoundBox() const { return sound_; }
   QCheckBox* SyncBox() const { return sync_; }
+  QCheckBox* CtdbBox() const { return ctdb_; }
   QRadioButton* PlaceButton(int item) const { return places_.at(item); }
   QLineEdit* FolderEdit() const { return folder_; }
   QToolButton* BrowseButton() const { return browse_; }
@@ -47,6 +48,7 @@ class SettingsDialogView : public QDialog {
   TfmSettings& dialog_;
   QCheckBox* sound_ = nullptr;
   QCheckBox* sync_ = nullptr;
+  QCheckBox* ctdb_ = nullptr;
   std::vector<QRadioButton*> places_;
   QLineEdit* folder_ = nullptr;
   QToolButton* browse_ = nullptr;

@@ -75,6 +75,8 @@ std::optional<BatchOptions> ParseBatchOptions(const std::vector<std::string>& ar
       options.perAlbum = true;
     } else if (arg == "--idle") {
       options.idle = true;
+    } else if (arg == "--no-ctdb") {
+      options.noCtdb = true;
     } else if (arg == "--quiet" || arg == "-q") {
       options.quiet = true;
     } else if (arg == "--help" || arg == "-h") {
@@ -107,6 +109,7 @@ std::string BatchUsage() {
          "  --report-dir DIR  one report file for the batch, DIR/KelvoTestLog.txt\n"
          "  --per-album       a report \"~<image>.txt\" in each album's folder\n"
          "  --idle            unpack and verify at idle priority\n"
+         "  --no-ctdb         ask AccurateRip alone, not CTDB too (CheckCTDB=0)\n"
          "  --jobs N          check N albums at once (default: the number of cores)\n"
          "  --json            one JSON object per sheet and a summary on standard\n"
          "                    output; the lines below go to standard error\n"

@@ -12,6 +12,7 @@ struct BatchOptions {
   std::string reportDir;           // --report-dir: one report file there
   bool perAlbum = false;           // --per-album: a report in each album folder
   bool idle = false;               // --idle: low priority
+  bool noCtdb = false;             // --no-ctdb: AccurateRip alone
   bool quiet = false;              // --quiet: nothing on standard output
   bool json = false;               // --json: JSON Lines on standard output
   int jobs = 0;                    // --jobs: albums checked at once; 0 the number of cores

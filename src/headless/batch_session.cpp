@@ -129,6 +129,7 @@ class Session : public BatchListener {
     settingsPath_ = SettingsPath(orProgramFolder(places.settingsFolder));
     settings_ = ReadBatchSettings(settingsPath_, defaults);
     settings_.idle = settings_.idle || options_.idle;
+    settings_.ctdb = settings_.ctdb && !options_.noCtdb;
     settings_.verifierPath = VerifierPathIn(programFolder_);
     settings_.logFolder = orProgramFolder(places.logFolder);
     if (options_.perAlbum) settings_.reportMode = kReportPerAlbum;
@@ -244,21 +245,29 @@ class Session : public BatchListener {
     progressShown_ = false;
   }
 
-  // Rows not checked and stopped rows are told only when there are any.
+  // Every sheet of the batch is counted once, those that could not run
+  // among the errors, so the parts add up to the whole. Rows not checked
+  // and stopped rows are told only when there are any.
   void PrintSummary(int status) {
     ClearProgress();
     if (options_.json) {
-      std::fprintf(streams_.out, "%s\n", JsonLine(SummaryJson(done_, counts_, status)).c_str());
+      std::fprintf(streams_.out, "%s\n", JsonLine(SummaryJson(counts_.Rows(), counts_, status)).c_str());
       std::fflush(streams_.out);
     }
     if (options_.quiet) return;
-    std::string summary = std::to_string(done_) + " done: " + std::to_string(counts_.Of(RowEnd::kAccurate)) +
-                          " accurate, " + std::to_string(counts_.Of(RowEnd::kNotAccurate)) + " not accurate, " +
-                          std::to_string(counts_.Of(RowEnd::kNotInDatabase)) + " not in the database, ";
-    if (counts_.Of(RowEnd::kNotChecked) > 0)
+    auto count = [](int n, const char* one, const char* many) {
+      return std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    std::string summary =
+        count(counts_.Rows(), "sheet", "sheets") + ": " + std::to_string(counts_.Of(RowEnd::kAccurate)) + " accurate";
+    if (counts_.byCtdbAlone > 0) summary += " (" + std::to_string(counts_.byCtdbAlone) + " by CTDB alone)";
+    summary += ", " + std::to_string(counts_.Of(RowEnd::kNotAccurate)) + " not accurate, " +
+               std::to_string(counts_.Of(RowEnd::kNotInDatabase)) + " not in the database, ";
+    if (counts_.Of(RowEnd::kNotChecked) > 0) {
       summary += std::to_string(counts_.Of(RowEnd::kNotChecked)) + " not checked, ";
+    }
     if (counts_.Of(RowEnd::kStopped) > 0) summary += std::to_string(counts_.Of(RowEnd::kStopped)) + " stopped, ";
-    summary += std::to_string(counts_.Of(RowEnd::kError)) + " errors";
+    summary += count(counts_.Of(RowEnd::kError), "error", "errors");
     std::fprintf(lines_, "%s\n", summary.c_str());
     std::fflush(lines_);
   }

@@ -18,19 +18,26 @@ Json RowJson(const RowResult& result) {
                       {"total", track.total},
                       {"offset", track.offset}});
   }
-  return {{"sheet", result.sheet},
-          {"images", result.images},
-          {"result", RowEndName(result.end)},
-          {"verdict", verdict.text.empty() ? verdict.error : verdict.text},
-          {"lookup", LookupName(verdict.lookup)},
-          {"tracks", tracks},
-          {"reportFile", result.reportFile},
-          {"reason", result.reason}};
+  Json row = {{"sheet", result.sheet},
+              {"images", result.images},
+              {"result", RowEndName(result.end)},
+              {"verdict", verdict.text.empty() ? verdict.error : verdict.text},
+              {"lookup", LookupName(verdict.lookup)},
+              {"tracks", tracks},
+              {"reportFile", result.reportFile},
+              {"reason", result.reason}};
+  if (verdict.CtdbAsked()) {
+    row["ctdb"] = {{"status", CtdbStatusName(verdict.ctdb.status)},
+                   {"confidence", verdict.ctdb.confidence},
+                   {"offset", verdict.ctdb.offset}};
+  }
+  return row;
 }
 
 Json SummaryJson(int done, const BatchCounts& counts, int exitStatus) {
   Json summary = {{"done", done}};
   for (size_t end = 0; end < kRowEndCount; ++end) summary[RowEndName(static_cast<RowEnd>(end))] = counts.ends[end];
+  summary["accurate by CTDB alone"] = counts.byCtdbAlone;
   summary["exitStatus"] = exitStatus;
   return {{"summary", summary}};
 }

@@ -10,10 +10,12 @@
 namespace kelvo {
 
 // {"sheet", "images", "result", "verdict", "lookup", "tracks": [{"number",
-// "status", "confidence", "total", "offset"}], "reportFile", "reason"}.
+// "status", "confidence", "total", "offset"}], "reportFile", "reason"}, and
+// "ctdb": {"status", "confidence", "offset"} when CTDB was asked.
 nlohmann::json RowJson(const RowResult& result);
 
-// {"summary": {"done", "accurate", "not accurate", ..., "exitStatus"}}.
+// {"summary": {"done", "accurate", "not accurate", ..., "accurate by CTDB
+// alone", "exitStatus"}}.
 nlohmann::json SummaryJson(int done, const BatchCounts& counts, int exitStatus);
 
 // One line of text: bytes that are not UTF-8 become U+FFFD instead of

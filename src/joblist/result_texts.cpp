@@ -29,6 +29,8 @@ std::string Brief(const std::string& text) {
 
 std::string SignedNumber(int32_t value) { return (value > 0 ? "+" : "") + std::to_string(value); }
 
+// With CTDB asked too, each database that confirms the disc is named with
+// its confidence: "Accurate (AR 12, CTDB 7)", "Accurate (CTDB 7)".
 std::string AccurateText(const Verdict& verdict) {
   uint32_t confidence = std::numeric_limits<uint32_t>::max();
   int32_t offset = 0;
@@ -37,15 +39,28 @@ std::string AccurateText(const Verdict& verdict) {
     confidence = std::min(confidence, track.confidence);
     if (offset == 0) offset = track.offset;
   }
-  if (confidence == std::numeric_limits<uint32_t>::max()) return "Accurate";
+  bool byAccurateRip = confidence != std::numeric_limits<uint32_t>::max();
+  bool byCtdb = verdict.ctdb.status == CtdbStatus::kAccurate;
+  if (!byAccurateRip && byCtdb) offset = verdict.ctdb.offset;
+  std::vector<std::string> sources;
+  if (byAccurateRip) sources.push_back((verdict.CtdbAsked() ? "AR " : "") + std::to_string(confidence));
+  if (byCtdb) sources.push_back("CTDB " + std::to_string(verdict.ctdb.confidence));
   std::string text = "Accurate";
   if (offset != 0) text += ", other pressing " + SignedNumber(offset);
-  return text + " (" + std::to_string(confidence) + ")";
+  if (sources.empty()) return text;
+  text += " (" + sources.front();
+  for (size_t i = 1; i < sources.size(); ++i) text += ", " + sources[i];
+  return text + ")";
 }
 
+// A track counts as accurate when either database confirms it.
 std::string NotAccurateText(const Verdict& verdict) {
-  auto judged = std::count_if(verdict.tracks.begin(), verdict.tracks.end(), Judged);
-  auto accurate = std::count_if(verdict.tracks.begin(), verdict.tracks.end(), Accurate);
+  long judged = std::count_if(verdict.tracks.begin(), verdict.tracks.end(), Judged);
+  long accurate = std::count_if(verdict.tracks.begin(), verdict.tracks.end(), Accurate);
+  if (verdict.judgedTracks > 0) {
+    judged = verdict.judgedTracks;
+    accurate = verdict.accurateTracks;
+  }
   if (judged == 0) return "NOT accurate";
   return std::to_string(judged - accurate) + " of " + std::to_string(judged) + " NOT accurate";
 }
@@ -90,6 +105,9 @@ std::string BatchSummary(const BatchCounts& counts) {
     if (!summary.empty()) summary += " \u00b7 ";
     summary += std::to_string(count) + " " + kWords[end];
     if (static_cast<RowEnd>(end) == RowEnd::kError && count != 1) summary += "s";
+    if (static_cast<RowEnd>(end) == RowEnd::kAccurate && counts.byCtdbAlone > 0) {
+      summary += " (" + std::to_string(counts.byCtdbAlone) + " by CTDB alone)";
+    }
   }
   return summary;
 }

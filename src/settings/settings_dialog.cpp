@@ -17,6 +17,9 @@ TfmSettings::TfmSettings(Desktop& desktop, SettingsDialogOwner& main, std::strin
   chbSynhronize.SetCaption("Synchronize columns width");
   chbSynhronize.SetCheckedQuietly(true);
   chbSynhronize.onClick = [this] { chbSynhronizeClick(); };
+  chbCTDB.SetCaption("Check CTDB too");
+  chbCTDB.SetHint("Ask the second database of CD rip checksums (CTDB) as well as AccurateRip");
+  chbCTDB.SetCheckedQuietly(true);
   rgPlaceLog.SetCaption("Save result in...");
   rgPlaceLog.items = {"...album folder (for each album)", "...user folder (for all albums)"};
   rgPlaceLog.SetItemIndex(0);
@@ -50,12 +53,14 @@ void TfmSettings::ApplyTo(BatchSettings& settings) const {
   settings.sound = chbSound.Checked();
   settings.reportMode = rgPlaceLog.ItemIndex();
   settings.reportFolder = LogDirName.Text();
+  settings.ctdb = chbCTDB.Checked();
 }
 
 void TfmSettings::Show(const BatchSettings& settings) {
   chbSound.SetChecked(settings.sound);
   rgPlaceLog.SetItemIndex(settings.reportMode);
   LogDirName.SetText(settings.reportFolder);
+  chbCTDB.SetChecked(settings.ctdb);
 }
 
 void TfmSettings::btCloseClick() { window.SetVisible(false); }

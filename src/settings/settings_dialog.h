@@ -38,6 +38,7 @@ class TfmSettings {
   Panel window;            // visible while the dialog is shown
   CheckBox chbSound;       // "Beep when done"
   CheckBox chbSynhronize;  // "Synchronize columns width"
+  CheckBox chbCTDB;        // "Check CTDB too"
   RadioGroup rgPlaceLog;   // "Save result in...": 0 album folder, 1 user folder
   TextBox LogDirName;      // the user folder for one report file
   Label Label1;
@@ -56,8 +57,8 @@ class TfmSettings {
   void btAddRegClick();
   void btDelRegClick();
 
-  // The dialog's part of the batch's settings: the tones and where the
-  // reports go.
+  // The dialog's part of the batch's settings: the tones, where the reports
+  // go and the second database.
   void ApplyTo(BatchSettings& settings) const;
   void Show(const BatchSettings& settings);
 

@@ -13,6 +13,7 @@ BatchSettings ReadBatchSettings(const IniFile& ini, BatchSettings defaults) {
   settings.sound = ini.ReadBool(kProcessSection, "EnableSound", settings.sound);
   settings.reportMode = std::clamp(ini.ReadInteger(kProcessSection, "LogMode", settings.reportMode), -1, 1);
   settings.reportFolder = ini.ReadString(kProcessSection, "DirForLog", settings.reportFolder);
+  settings.ctdb = ini.ReadBool(kProcessSection, "CheckCTDB", settings.ctdb);
   settings.idle = ini.ReadBool(kProcessSection, "IdleMode", settings.idle);
   return settings;
 }
@@ -25,6 +26,7 @@ void WriteBatchSettings(IniFile& ini, const BatchSettings& settings) {
   ini.WriteBool(kProcessSection, "EnableSound", settings.sound);
   ini.WriteInteger(kProcessSection, "LogMode", settings.reportMode);
   ini.WriteString(kProcessSection, "DirForLog", settings.reportFolder);
+  ini.WriteBool(kProcessSection, "CheckCTDB", settings.ctdb);
 }
 
 }  // namespace kelvo

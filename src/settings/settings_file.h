@@ -19,13 +19,13 @@ inline constexpr const char* kProcessSection = "ProcessSettings";
 std::string SettingsPath(const std::string& folder);
 
 // EnableSound, LogMode (-1 to 1: a larger value selects the one file, a
-// smaller one none), DirForLog and IdleMode; a key the file lacks keeps
-// the value of defaults.
+// smaller one none), DirForLog, CheckCTDB and IdleMode; a key the file
+// lacks keeps the value of defaults.
 BatchSettings ReadBatchSettings(const IniFile& ini, BatchSettings defaults);
 BatchSettings ReadBatchSettings(const std::string& settingsPath, BatchSettings defaults);
 
-// EnableSound, LogMode and DirForLog (IdleMode is the main window's and is
-// never written). Throws EIniFileException at the first key that cannot be
+// EnableSound, LogMode, DirForLog and CheckCTDB (IdleMode is the main
+// window's and is never written). Throws EIniFileException at the first key that cannot be
 // written; the caller updates the file.
 void WriteBatchSettings(IniFile& ini, const BatchSettings& settings);
 

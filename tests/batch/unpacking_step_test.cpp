@@ -8,6 +8,7 @@
 
 #include "audio/synthetic_source.h"
 #include "batch/batch_fixture.h"
+#include "support/grid_observer_stub.h"
 
 namespace kelvo {
 namespace {
@@ -35,12 +36,19 @@ TEST_F(UnpackingStep, PackedImageIsUnpackedVerifiedAndCleanedUp) {
   std::string cue = Album("A", "Album.FLAC");
   Add(cue);
   Add(Album("B", "b.wav"));
-  std::vector<std::string> cells;
-  loop_.SetHook([&] {
-    const std::string& cell = Cell(kColUnpack, 1);
-    if (cells.empty() || cells.back() != cell) cells.push_back(cell);
-  });
+  // Every text the unpacking cell shows, as the grid's view would see it.
+  struct CellRecorder : test::GridObserverStub {
+    const JobGrid* grid = nullptr;
+    std::vector<std::string> cells;
+    void CellChanged(int col, int row) override {
+      if (col == kColUnpack && row == 1) cells.push_back(grid->CellText(col, row));
+    }
+  } recorder;
+  recorder.grid = &window_.SG;
+  window_.SG.SetObserver(&recorder);
   window_.btCheckClick();
+  window_.SG.SetObserver(nullptr);
+  const std::vector<std::string>& cells = recorder.cells;
 
   EXPECT_EQ(Cell(kColUnpack, 1), "[.flac] -> [.wav]: OK");
   EXPECT_EQ(Color(kColUnpack, 1), CellColor::kAqua);

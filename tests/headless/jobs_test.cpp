@@ -88,7 +88,7 @@ TEST_F(KelvoBatchJobs, FoldersRunAtOnceSheetsOfOneFolderInTurn) {
   Lines expected;
   for (const auto& sheet : sheets)
     expected.push_back(sheet + "\tName -> OK\t.wav -> OK\tDone\tAll 2 tracks are accurate");
-  std::string summary = "5 done: 5 accurate, 0 not accurate, 0 not in the database, 0 errors";
+  std::string summary = "5 sheets: 5 accurate, 0 not accurate, 0 not in the database, 0 errors";
 
   test::BatchRun one = Run({"--jobs", "1", music_.Path()});
   EXPECT_EQ(one.status, 0) << one.err;
@@ -125,7 +125,7 @@ TEST_F(KelvoBatchJobs, OneReportFileHoldsEveryAlbum) {
   std::string broken = music_.Write("C/broken.cue", "REM no FILE line\r\n");
   test::BatchRun run = Run({"--jobs", "3", "--report-dir", outputs_.Path(), music_.Path()});
   EXPECT_EQ(run.status, 1) << run.err;
-  EXPECT_EQ(run.lines.back(), "3 done: 3 accurate, 0 not accurate, 0 not in the database, 1 errors");
+  EXPECT_EQ(run.lines.back(), "4 sheets: 3 accurate, 0 not accurate, 0 not in the database, 1 error");
   std::string report = test::ReadFile(outputs_ / "KelvoTestLog.txt");
   for (const char* image : {"A/A.wav", "B/B.wav", "C/C.wav"}) {
     EXPECT_NE(report.find("\r\n\r\n->> " + music_ / image + "\r\n"), std::string::npos) << image << "\n" << report;

@@ -101,8 +101,9 @@ TEST_F(KelvoBatchJson, EveryKindOfResult) {
     EXPECT_EQ(bySheet[broken]["tracks"], Json::array());
 
     EXPECT_EQ(rows.back(), (Json{{"summary",
-                                  {{"done", 6},
+                                  {{"done", 8},
                                    {"accurate", 2},
+                                   {"accurate by CTDB alone", 0},
                                    {"not accurate", 1},
                                    {"not in database", 1},
                                    {"not checked", 1},

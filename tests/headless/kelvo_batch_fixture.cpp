@@ -68,7 +68,7 @@ int KelvoBatchTest::Start(const std::vector<std::string>& args) {
   std::vector<std::string> env = {"PATH=/usr/bin:/bin", "KELVO_AR_URL=" + server_.Url() + "/accuraterip",
                                   "KELVO_AR_CACHE=" + cache_.Path(),
                                   "KELVO_AR_TIMEOUT_MS=" + std::to_string(timeoutMs_), "HOME=" + outputs_.Path()};
-  env.push_back("KELVO_CTDB=0");  // the database on loopback is AccurateRip's only
+  if (ctdbOff_) env.push_back("KELVO_CTDB=0");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (!workingFolder_.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingFolder_.c_str());

@@ -47,6 +47,8 @@ class KelvoBatchTest : public ::testing::Test {
   std::string workingFolder_;
   std::vector<std::string> launcher_;
   int timeoutMs_ = 3000;
+  // KELVO_CTDB=0 in the environment: the database on loopback is AccurateRip's only.
+  bool ctdbOff_ = true;
 };
 
 }  // namespace kelvo::test

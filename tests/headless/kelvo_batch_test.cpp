@@ -32,7 +32,7 @@ TEST_F(KelvoBatch, WavAlbumsAgainstTheLoopbackDatabase) {
   std::sort(rows.begin(), rows.end());
   EXPECT_EQ(rows, (Lines{good + "\tName -> OK\t.wav -> OK\tDone\tAll 2 tracks are accurate",
                          unknown + "\tName -> OK\t.wav -> OK\tDone\tThe disc is not in the database"}));
-  EXPECT_EQ(run.lines.back(), "2 done: 1 accurate, 0 not accurate, 1 not in the database, 2 errors");
+  EXPECT_EQ(run.lines.back(), "4 sheets: 1 accurate, 0 not accurate, 1 not in the database, 2 errors");
 
   std::string report = test::ReadFile(music_ / "Good/~Good.txt");
   EXPECT_EQ(report.substr(0, report.find("\r\n")), music_ / "Good/Good.wav");
@@ -65,7 +65,7 @@ TEST_F(KelvoBatch, EveryImageKindAndTwoBrokenAlbums) {
                                                                          : ".wav -> OK";
     EXPECT_EQ(rows[i], accurate[i] + "\tName -> OK\t" + ext + "\tDone\tAll 2 tracks are accurate");
   }
-  EXPECT_EQ(run.lines.back(), "4 done: 4 accurate, 0 not accurate, 0 not in the database, 2 errors");
+  EXPECT_EQ(run.lines.back(), "6 sheets: 4 accurate, 0 not accurate, 0 not in the database, 2 errors");
   EXPECT_NE(test::ReadFile(music_ / "Monkey/~Monkey.txt").find("Result ->> All 2 tracks are accurate"),
             std::string::npos);
   EXPECT_TRUE(TemporaryFiles().empty());
@@ -180,7 +180,7 @@ TEST_F(KelvoBatch, NothingToCheck) {
        {broken},
        2,
        "x.cue: the CUE sheet names no image",
-       broken + "\tError!\t\t\t\n0 done: 0 accurate, 0 not accurate, 0 not in the database, 1 errors\n"},
+       broken + "\tError!\t\t\t\n1 sheet: 0 accurate, 0 not accurate, 0 not in the database, 1 error\n"},
       {"not a sheet", {music_.Write("x/notes.txt", "")}, 2, "neither a CUE sheet nor a folder", ""},
       {"an unknown option", {"--frobnicate"}, 2, "unknown option --frobnicate", ""},
       {"no path", {}, 2, "no CUE sheet or folder given", ""},

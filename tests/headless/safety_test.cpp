@@ -127,7 +127,7 @@ TEST_F(KelvoBatchSafety, AKilledRunsLeftoversGoWithTheNextRun) {
   test::BatchRun run = Run({music_.Path()});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.lines, (Lines{sheet + "\tName -> OK\t[.flac] -> [.wav]: OK\tDone\tAll 2 tracks are accurate",
-                              "1 done: 1 accurate, 0 not accurate, 0 not in the database, 0 errors"}));
+                              "1 sheet: 1 accurate, 0 not accurate, 0 not in the database, 0 errors"}));
   EXPECT_EQ(TemporaryFiles(), Lines{});
   EXPECT_FALSE(Exists(music_ / "Long/~KelvoTMP.txt"));
   EXPECT_NE(test::ReadFile(program_ / "KelvoTestGUILog.txt").find("removed a temporary file a stopped run left"),
@@ -156,7 +156,7 @@ TEST_F(KelvoBatchSafety, ReportThatCannotBeWrittenIsAnError) {
   EXPECT_NE(run.err.find("kelvo-batch: " + sheet + ": the report could not be written: " + music_ / "Long/~"),
             std::string::npos)
       << run.err;
-  EXPECT_EQ(run.lines.back(), "1 done: 0 accurate, 0 not accurate, 0 not in the database, 1 errors");
+  EXPECT_EQ(run.lines.back(), "1 sheet: 0 accurate, 0 not accurate, 0 not in the database, 1 error");
 }
 
 // Every bad case in one folder tree at once: the run ends by itself with
@@ -235,7 +235,7 @@ TEST_F(KelvoBatchSafety, EveryCaseAtOnce) {
       EXPECT_NE(run.err.find(b.sheet + ": " + b.error), std::string::npos) << b.sheet << "\n" << run.err;
     }
   }
-  EXPECT_EQ(run.lines.back(), "11 done: 3 accurate, 0 not accurate, 0 not in the database, 11 errors");
+  EXPECT_EQ(run.lines.back(), "14 sheets: 3 accurate, 0 not accurate, 0 not in the database, 11 errors");
 
   // Only the good albums' reports are new; everything else is as it was.
   test::FolderSnapshot after = test::SnapshotOf(music_.Path());

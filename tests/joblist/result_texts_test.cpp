@@ -67,6 +67,38 @@ TEST(ResultText, EveryWayARowEnds) {
   for (const Case& c : cases) EXPECT_EQ(ResultText(c.result), c.text);
 }
 
+// With CTDB asked too, each database that confirms the disc is named, and a
+// track either one confirms counts as accurate.
+TEST(ResultText, BothDatabases) {
+  auto withCtdb = [](RowResult result, CtdbStatus status, uint32_t confidence, int32_t offset, int judged = 0,
+                     int accurate = 0) {
+    result.verdict.ctdb.status = status;
+    result.verdict.ctdb.confidence = confidence;
+    result.verdict.ctdb.offset = offset;
+    result.verdict.judgedTracks = judged;
+    result.verdict.accurateTracks = accurate;
+    return result;
+  };
+  struct Case {
+    RowResult result;
+    std::string text;
+  } cases[] = {
+      {withCtdb(Result(RowEnd::kAccurate, {Track("accurate", 12), Track("accurate", 15)}), CtdbStatus::kAccurate, 7, 0),
+       "Accurate (AR 12, CTDB 7)"},
+      {withCtdb(Result(RowEnd::kAccurate, {Track("accurate", 12)}), CtdbStatus::kNotInDatabase, 0, 0),
+       "Accurate (AR 12)"},
+      {withCtdb(Result(RowEnd::kAccurate, {Track("no-entry"), Track("no-entry")}), CtdbStatus::kAccurate, 5, -12),
+       "Accurate, other pressing -12 (CTDB 5)"},
+      {withCtdb(Result(RowEnd::kAccurate, {Track("accurate", 9, 667)}), CtdbStatus::kAccurate, 4, 30),
+       "Accurate, other pressing +667 (AR 9, CTDB 4)"},
+      // AccurateRip confirms one of three tracks, CTDB another: one is left.
+      {withCtdb(Result(RowEnd::kNotAccurate, {Track("accurate", 3), Track("not-accurate"), Track("not-accurate")}),
+                CtdbStatus::kNotAccurate, 0, 0, 3, 2),
+       "1 of 3 NOT accurate"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ResultText(c.result), c.text);
+}
+
 TEST(BatchSummary, OnlyTheKindsThatOccurred) {
   struct Case {
     std::array<int, kRowEndCount> ends;
@@ -83,6 +115,10 @@ TEST(BatchSummary, OnlyTheKindsThatOccurred) {
     counts.ends = c.ends;
     EXPECT_EQ(BatchSummary(counts), c.text);
   }
+  BatchCounts counts;
+  counts.ends = {5, 1, 0, 0, 0, 0};
+  counts.byCtdbAlone = 2;
+  EXPECT_EQ(BatchSummary(counts), "5 accurate (2 by CTDB alone) \u00b7 1 NOT accurate");
 }
 
 }  // namespace

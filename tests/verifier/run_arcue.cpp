@@ -19,8 +19,7 @@ std::vector<std::string> ChildEnvironment(const std::map<std::string, std::strin
   for (char** e = environ; *e; ++e) {
     std::string entry = *e;
     if (entry.rfind("KELVO_AR_", 0) == 0 || entry.rfind("KELVO_CTDB", 0) == 0 ||
-        entry.rfind("KELVO_FINDINGS_FD=", 0) == 0 ||
-        entry.rfind("XDG_CACHE_HOME=", 0) == 0) {
+        entry.rfind("KELVO_FINDINGS_FD=", 0) == 0 || entry.rfind("XDG_CACHE_HOME=", 0) == 0) {
       continue;
     }
     out.push_back(entry);
