@@ -1,8 +1,12 @@
 #include "headless/batch_session.h"
 
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -11,6 +15,7 @@
 #include "batch/program_files.h"
 #include "batch/temp_cue.h"
 #include "headless/row_json.h"
+#include "headless/status_line.h"
 #include "platform/folder_search.h"
 #include "platform/paths.h"
 #include "platform/program_places.h"
@@ -86,22 +91,38 @@ class Session : public BatchListener {
       return kExitNothingChecked;
     }
     std::vector<BatchJob> jobs = CheckImages();
+    if (streams_.progress && !options_.quiet) status_.emplace(static_cast<int>(sheets_.size()), counts_.Rows());
     if (!jobs.empty()) RunBatch(std::move(jobs));
     int status = ExitStatus();
     PrintSummary(status);
     return status;
   }
 
-  void RowProgress(int /*row*/, int percent) override { ShowProgress(percent); }
+  void RowStarted(int row) override {
+    if (status_) status_->RowStarted(row, sheets_.at(static_cast<size_t>(row) - 1));
+    DrawStatus(true);
+  }
+
+  void CellChanged(int row, StageColumn column, const StageCell& cell) override {
+    if (status_) status_->CellChanged(row, column, cell);
+    DrawStatus(column == StageColumn::kTest);
+  }
+
+  void RowProgress(int row, int percent) override {
+    if (status_) status_->RowProgress(row, percent);
+    DrawStatus(false);
+  }
 
   void RowFinished(const RowResult& result) override {
     counts_.Add(result);
     ++done_;
+    if (status_) status_->RowFinished(result.row);
     std::string image = result.cells.image.text.empty() ? kImageOk : result.cells.image.text;
     const Verdict& verdict = result.verdict;
     PrintRow(RowLine(result.sheet, image, result.cells.unpacking.text, result.cells.test.text,
                      verdict.text.empty() ? verdict.error : verdict.text),
              result);
+    DrawStatus(true);
   }
 
  private:
@@ -216,6 +237,7 @@ class Session : public BatchListener {
         run.Stop();
       }
       if (!run.Finished()) WaitForUiCall(kStopCheck);
+      DrawStatus(false);
     }
   }
 
@@ -232,16 +254,27 @@ class Session : public BatchListener {
     if (!result.reason.empty()) Print(PlainName(result.sheet) + ": " + result.reason);
   }
 
-  void ShowProgress(int percent) {
-    if (!streams_.progress || options_.quiet) return;
-    std::fprintf(streams_.err, "\r  unpacking: %3d %%", percent);
+  // The live status line on a terminal: drawn again when forced, or when
+  // the last drawing is older than the stop check.
+  void DrawStatus(bool force) {
+    if (!status_) return;
+    auto now = std::chrono::steady_clock::now();
+    if (!force && now - statusDrawn_ < kStopCheck) return;
+    statusDrawn_ = now;
+    winsize size{};
+    size_t columns = ::ioctl(::fileno(streams_.err), TIOCGWINSZ, &size) == 0 && size.ws_col > 0 ? size.ws_col : 80;
+    // One column short of the edge: a full line would wrap on some terminals.
+    std::string text = status_->Text(now - started_, columns - 1);
+    if (progressShown_ && text == statusShown_) return;
+    statusShown_ = text;
+    std::fprintf(streams_.err, "\r%s\033[K", text.c_str());
     std::fflush(streams_.err);
     progressShown_ = true;
   }
 
   void ClearProgress() const {
     if (!progressShown_) return;
-    std::fprintf(streams_.err, "\r%20s\r", "");
+    std::fprintf(streams_.err, "\r\033[K");
     progressShown_ = false;
   }
 
@@ -288,7 +321,11 @@ class Session : public BatchListener {
   std::vector<std::string> sheets_;  // in the order they were found
   std::set<std::string> listed_;
   BatchCounts counts_;
-  int done_ = 0;  // rows the batch finished
+  int done_ = 0;                      // rows the batch finished
+  std::optional<StatusLine> status_;  // on a terminal, without --quiet
+  std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::time_point statusDrawn_;
+  std::string statusShown_;
   mutable bool progressShown_ = false;
 };
 

@@ -13,7 +13,7 @@ namespace kelvo {
 struct BatchStreams {
   std::FILE* out = stdout;
   std::FILE* err = stderr;
-  bool progress = false;  // the unpacking percentage on err
+  bool progress = false;  // a live status line on err (a terminal)
 };
 
 // The stop signals the program received.

@@ -75,8 +75,26 @@ int KelvoBatchTest::Start(const std::vector<std::string>& args) {
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, (outputs_ / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0644);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (outputs_ / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
+  if (terminal_) {
+    terminalMaster_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    EXPECT_GE(terminalMaster_, 0);
+    EXPECT_EQ(::grantpt(terminalMaster_), 0);
+    EXPECT_EQ(::unlockpt(terminalMaster_), 0);
+    // The test holds the other side open too, so the reader sees no end
+    // before the program has opened it.
+    terminalSide_ = ::open(::ptsname(terminalMaster_), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    EXPECT_GE(terminalSide_, 0);
+    posix_spawn_file_actions_adddup2(&actions, terminalSide_, STDERR_FILENO);
+    terminalText_.clear();
+    // Drained as it comes: a full terminal would block the program.
+    terminalReader_ = std::thread([this] {
+      char buffer[4096];
+      for (ssize_t got; (got = ::read(terminalMaster_, buffer, sizeof buffer)) > 0;) terminalText_.append(buffer, got);
+    });
+  } else {
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (outputs_ / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+  }
   pid_t pid = 0;
   auto argp = Pointers(argv), envp = Pointers(env);
   int error = posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, argp.data(), envp.data());
@@ -91,7 +109,16 @@ BatchRun KelvoBatchTest::Finish(int pid) {
   waitpid(pid, &status, 0);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   run.out = ReadFile(outputs_ / "out");
-  run.err = ReadFile(outputs_ / "err");
+  if (terminalMaster_ >= 0) {
+    // The terminal reads EIO once the last holder of its other side closed it.
+    ::close(terminalSide_);
+    terminalReader_.join();
+    ::close(terminalMaster_);
+    terminalMaster_ = -1;
+    run.err = terminalText_;
+  } else {
+    run.err = ReadFile(outputs_ / "err");
+  }
   run.lines = SplitLines(run.out);
   return run;
 }

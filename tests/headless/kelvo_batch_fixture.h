@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/album_fixture.h"
@@ -40,6 +41,13 @@ class KelvoBatchTest : public ::testing::Test {
   std::vector<std::string> TemporaryFiles() const;
 
   TempDir program_, music_, cache_, outputs_;
+
+ private:
+  int terminalMaster_ = -1, terminalSide_ = -1;
+  std::thread terminalReader_;
+  std::string terminalText_;
+
+ protected:
   LoopbackServer server_;
   // How the program is started: the folder it starts in ("" the test's), a
   // command put before it (a shell that changes a signal's disposition),
@@ -47,6 +55,8 @@ class KelvoBatchTest : public ::testing::Test {
   std::string workingFolder_;
   std::vector<std::string> launcher_;
   int timeoutMs_ = 3000;
+  // Standard error on a terminal (a pseudo-terminal the test reads).
+  bool terminal_ = false;
   // KELVO_CTDB=0 in the environment: the database on loopback is AccurateRip's only.
   bool ctdbOff_ = true;
 };
