@@ -69,8 +69,10 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
 // findings (when asked for) on descriptor 3. The child dies with the
 // thread that starts it (the user-interface thread, which lives as long as
 // the program), so a verifier never outlives a program that was killed.
-// Only async-signal-safe calls happen between fork and exec. The error
-// number on failure, 0 on success.
+// The child is made with vfork: it borrows the caller's memory until exec
+// instead of copying a large program's page tables, so only system calls
+// happen in it, with every signal blocked until its handlers are reset.
+// The error number on failure, 0 on success.
 int Spawn(const std::string& verifierPath, const std::string& cuePath, int outWrite, int findingsWrite,
           const VerifierOptions& options, pid_t& pid) {
   std::vector<std::string> args = {FileNameOf(verifierPath), AbsolutePath(cuePath)};
@@ -86,11 +88,24 @@ int Spawn(const std::string& verifierPath, const std::string& cuePath, int outWr
     statusWrite.Reset(fds[1]);
   }
   pid_t parent = ::getpid();
-  pid = ::fork();
-  if (pid < 0) return errno;
+  sigset_t all, callers;
+  sigfillset(&all);
+  ::pthread_sigmask(SIG_SETMASK, &all, &callers);
+  pid = ::vfork();
   if (pid == 0) {
     ::prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (::getppid() != parent) ::_exit(127);
+    // The caller's handlers must not run in the child: they would act on
+    // the caller's memory.
+    struct sigaction defaults {};
+    defaults.sa_handler = SIG_DFL;
+    for (int number = 1; number < NSIG; ++number) {
+      struct sigaction current {};
+      if (::sigaction(number, nullptr, &current) == 0 && current.sa_handler != SIG_IGN &&
+          current.sa_handler != SIG_DFL) {
+        ::sigaction(number, &defaults, nullptr);
+      }
+    }
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -104,6 +119,9 @@ int Spawn(const std::string& verifierPath, const std::string& cuePath, int outWr
     (void)!::write(statusWrite.Get(), &error, sizeof error);
     ::_exit(127);
   }
+  int spawnError = errno;
+  ::pthread_sigmask(SIG_SETMASK, &callers, nullptr);
+  if (pid < 0) return spawnError;
   statusWrite.Reset();
   int error = 0;
   ssize_t got;

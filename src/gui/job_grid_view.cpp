@@ -162,6 +162,14 @@ void JobGridView::focusOutEvent(QFocusEvent* event) {
   QTableView::focusOutEvent(event);
 }
 
+// As sizeHintForColumn measures each cell: the delegate's size and the
+// grid line.
+int JobGridView::CellContentWidth(int col, int row) const {
+  QModelIndex index = model()->index(JobGridModel::ViewRow(row), col);
+  if (!index.isValid()) return 0;
+  return sizeHintForIndex(index).width() + (showGrid() ? 1 : 0);
+}
+
 int JobGridView::RowHeight() const { return std::max(kGridRowHeight, fontMetrics().height() + 4); }
 
 // The client width is the one the rows will have once the vertical scroll bar

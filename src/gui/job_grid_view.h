@@ -52,6 +52,7 @@ class JobGridView : public QTableView, private JobGridObserver {
   void RepaintRequested() override { viewport()->update(); }
   // The rows in view only: the cost stays the same however long the list.
   int ColumnContentWidth(int col) const override { return sizeHintForColumn(col); }
+  int CellContentWidth(int col, int row) const override;
 
   void ShowCurrentCell();
   void TakeSelection();

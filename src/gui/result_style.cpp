@@ -1,5 +1,6 @@
 #include "gui/result_style.h"
 
+#include <array>
 #include <cmath>
 
 #include "gui/icons.h"
@@ -31,14 +32,7 @@ QColor Hue(RowEnd end) {
   return {128, 128, 128};
 }
 
-}  // namespace
-
-QColor Blend(const QColor& a, const QColor& b, double share) {
-  auto mix = [share](int x, int y) { return static_cast<int>(std::lround(x + (y - x) * share)); };
-  return {mix(a.red(), b.red()), mix(a.green(), b.green()), mix(a.blue(), b.blue())};
-}
-
-QIcon ResultIcon(RowEnd end) {
+QIcon MakeResultIcon(RowEnd end) {
   switch (end) {
     case RowEnd::kAccurate:
       return ThemeIcon("dialog-ok-apply", QStyle::SP_DialogApplyButton);
@@ -54,6 +48,23 @@ QIcon ResultIcon(RowEnd end) {
       return ThemeIcon("media-playback-stop", QStyle::SP_MediaStop);
   }
   return {};
+}
+
+}  // namespace
+
+QColor Blend(const QColor& a, const QColor& b, double share) {
+  auto mix = [share](int x, int y) { return static_cast<int>(std::lround(x + (y - x) * share)); };
+  return {mix(a.red(), b.red()), mix(a.green(), b.green()), mix(a.blue(), b.blue())};
+}
+
+// Made once: a new icon each time would render its image again for every
+// cell drawn or measured. Kept to the end of the process, past the
+// application object its images belong to.
+QIcon ResultIcon(RowEnd end) {
+  static auto* icons = new std::array<QIcon, kRowEndCount>;
+  QIcon& icon = icons->at(static_cast<size_t>(end));
+  if (icon.isNull()) icon = MakeResultIcon(end);
+  return icon;
 }
 
 QColor ResultBackground(RowEnd end, const QPalette& palette) {

@@ -111,8 +111,15 @@ void TfmMain::btCheckClick() {
   if (!end.cancelled && fmShutDown) ShutdownAfterBatch(chbShutDown, *fmShutDown, desktop_);
 }
 
+// A row's report leaves its emptied "Kelvo-log" cell for its details.
 void TfmMain::ClearStageColumns() {
   for (int row = 1; row <= SG.JobRowCount(); ++row) {
+    const JobRowDetails* details = SG.RowDetails(row);
+    if (details && !SG.CellText(kColLog, row).empty()) {
+      auto kept = std::make_shared<JobRowDetails>(*details);
+      kept->report = SG.CellText(kColLog, row);
+      SG.SetRowDetails(row, std::move(kept));
+    }
     for (int col : {kColUnpack, kColTest, kColLog}) SG.SetCellText(col, row, "");
     SG.SetCellProgress(kColUnpack, row, -1);
     SG.SetCellColor(kColUnpack, row, CellColor::kWindow);
@@ -161,8 +168,13 @@ void TfmMain::CompleteBatch() {
 void TfmMain::KeepRowEnd(const RowResult& result) {
   if (result.row < 1 || result.row > SG.JobRowCount()) return;
   SG.SetCellText(kColResult, result.row, ResultText(result));
-  SG.SetRowDetails(result.row, std::make_shared<const JobRowDetails>(JobRowDetails{result, result.logLines}));
-  FitResultColumn();
+  auto details = std::make_shared<JobRowDetails>();
+  details->result = result;
+  details->result.report.clear();  // in the "Kelvo-log" cell
+  details->result.logLines.clear();
+  if (result.end == RowEnd::kError || result.end == RowEnd::kStopped) details->logLines = result.logLines;
+  SG.SetRowDetails(result.row, std::move(details));
+  FitResultColumn(result.row);
 }
 
 void TfmMain::AnnounceBatchEnd(const BatchCounts& counts) {

@@ -38,14 +38,23 @@ void TfmMain::ShowImageProblem(int row, const std::string& cuePath, const std::s
   std::string line = problem;
   line[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(line[0])));
   SG.SetCellText(kColResult, row, ResultText(result));
-  SG.SetRowDetails(row, std::make_shared<const JobRowDetails>(JobRowDetails{result, {"File: " + cuePath, line}, true}));
+  SG.SetRowDetails(row,
+                   std::make_shared<const JobRowDetails>(JobRowDetails{result, {"File: " + cuePath, line}, true, ""}));
 }
 
-// A row that failed before the verifier ran has no report: the memo shows
-// why, in the row's own process-log lines.
+// The memo shows the row's report, from its cell or, after a later batch
+// emptied that, from the row's details; a row that failed before the
+// verifier ran has none and shows why, in its own process-log lines.
 void TfmMain::SGSelectCell(int /*col*/, int row) {
   std::string failure = RowFailureText(SG, row);
-  memoLog.SetText(failure.empty() ? SG.CellText(kColLog, row) : failure);
+  const JobRowDetails* details = SG.RowDetails(row);
+  if (!failure.empty()) {
+    memoLog.SetText(failure);
+  } else if (SG.CellText(kColLog, row).empty() && details) {
+    memoLog.SetText(details->report);
+  } else {
+    memoLog.SetText(SG.CellText(kColLog, row));
+  }
   SB.SetPanelText(0, SG.CellText(kColCue, row));
 }
 
@@ -106,7 +115,7 @@ void TfmMain::FormResize() {
   SG.SetColWidth(kColImage, kImageColWidth);
   SG.SetColWidth(kColUnpack, kUnpackColWidth);
   SG.SetColWidth(kColTest, kTestColWidth);
-  SG.SetColWidth(kColResult, ResultColumnWidth());
+  SG.SetColWidth(kColResult, ResultColumnWidth(SG.ContentWidth(kColResult)));
   // A column 1 that was never laid out (no stored width) fills the grid too.
   if (SyncColumns || SG.ColWidth(kColCue) <= 0) {
     SG.SetColWidth(kColCue, SG.ClientWidth() - kFixedColWidth - SG.ColWidth(kColImage) - SG.ColWidth(kColUnpack) -
@@ -114,14 +123,14 @@ void TfmMain::FormResize() {
   }
 }
 
-int TfmMain::ResultColumnWidth() const {
+int TfmMain::ResultColumnWidth(int content) const {
   int room = SG.ClientWidth() - kFixedColWidth - kImageColWidth - kUnpackColWidth - kTestColWidth - kMinCueColWidth;
-  int wanted = std::clamp(SG.ContentWidth(kColResult), kResultColWidth, kMaxResultColWidth);
+  int wanted = std::clamp(content, kResultColWidth, kMaxResultColWidth);
   return std::max(kResultIconColWidth, std::min(wanted, room));
 }
 
-void TfmMain::FitResultColumn() {
-  int grow = ResultColumnWidth() - SG.ColWidth(kColResult);
+void TfmMain::FitResultColumn(int row) {
+  int grow = ResultColumnWidth(SG.ContentWidth(kColResult, row)) - SG.ColWidth(kColResult);
   if (grow <= 0) return;
   SG.SetColWidth(kColResult, SG.ColWidth(kColResult) + grow);
   if (SyncColumns) SG.SetColWidth(kColCue, std::max(SG.ColWidth(kColCue) - grow, 0));

@@ -34,6 +34,8 @@ class JobGridObserver {
   virtual void RepaintRequested() = 0;
   // The width a column needs to show every cell's content whole, in pixels.
   virtual int ColumnContentWidth(int col) const = 0;
+  // The width one cell needs to show its content whole.
+  virtual int CellContentWidth(int col, int row) const = 0;
 };
 
 struct GridSelection {
@@ -109,6 +111,7 @@ class JobGrid {
   // The width the view needs to show the column's cells whole; 0 without a
   // view.
   int ContentWidth(int col) const { return observer_ ? observer_->ColumnContentWidth(col) : 0; }
+  int ContentWidth(int col, int row) const { return observer_ ? observer_->CellContentWidth(col, row) : 0; }
 
   // Nested; the outermost resume redraws the grid.
   void SuspendRedraw();

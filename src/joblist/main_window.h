@@ -159,11 +159,12 @@ class TfmMain : public SettingsDialogOwner {
   bool SGColumnSize(int col) const;
   void GridPopupPopup();
   void FormResize();  // the column layout
-  // Widens "Result" when a verdict no longer fits, taking the room from
-  // "CUE-file" while the columns are synchronised; never narrows it.
-  void FitResultColumn();
-  // "Result"'s width for the grid's current content and size.
-  int ResultColumnWidth() const;
+  // Widens "Result" when the row's new verdict no longer fits, taking the
+  // room from "CUE-file" while the columns are synchronised; never narrows
+  // it. Only the row is measured, however long the list.
+  void FitResultColumn(int row);
+  // "Result"'s width for content of that width at the grid's current size.
+  int ResultColumnWidth(int content) const;
   // A click on the "[*]" header: ticks every row that can be ticked, or,
   // when each of them is ticked already, unticks them all.
   void SGHeaderCheckClick();

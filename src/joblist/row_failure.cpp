@@ -6,7 +6,7 @@ namespace kelvo {
 
 std::string RowFailureText(const JobGrid& grid, int row) {
   const JobRowDetails* details = grid.RowDetails(row);
-  if (!details || !grid.CellText(kColLog, row).empty()) return "";
+  if (!details || !grid.CellText(kColLog, row).empty() || !details->report.empty()) return "";
   RowEnd end = details->result.end;
   if (end != RowEnd::kError && end != RowEnd::kStopped) return "";
   return JoinCrLf(details->logLines);

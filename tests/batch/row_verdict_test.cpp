@@ -111,6 +111,36 @@ TEST_F(RowVerdict, AFailedRowKeepsItsProcessLogLines) {
   EXPECT_EQ(window_.memoLog.Text(), Cell(kColLog, 3));
 }
 
+// A row outside the next batch keeps its report, and a failed one its
+// reasons, for as long as it stays in the grid, although the batch empties
+// every row's report cell as it starts.
+TEST_F(RowVerdict, RowsKeepTheirReportsThroughLaterBatches) {
+  Add(Album("Good", "Good.wav"));
+  Add(Album("Bad", "Bad.wav"));
+  Add(Album("Missing", "Missing.wav"));
+  std::remove((music_ / "Missing/Missing.wav").c_str());
+  window_.btCheckClick();
+  std::vector<std::string> shown;
+  for (int row = 1; row <= 3; ++row) {
+    window_.SG.SetCurrentCell(1, row);
+    shown.push_back(window_.memoLog.Text());
+  }
+  EXPECT_NE(shown[0].find("Good/Good.wav"), std::string::npos) << shown[0];
+  EXPECT_NE(shown[2].find("File not found"), std::string::npos) << shown[2];
+
+  // Two more batches of the second row alone.
+  for (int run = 0; run < 2; ++run) {
+    window_.SG.WriteCheckBox(kColCheck, 2, true);
+    window_.SelectedCount = 1;
+    window_.btCheckClick();
+    EXPECT_EQ(Cell(kColLog, 1), "");
+  }
+  for (int row = 1; row <= 3; ++row) {
+    window_.SG.SetCurrentCell(1, row);
+    EXPECT_EQ(window_.memoLog.Text(), shown[static_cast<size_t>(row) - 1]) << row;
+  }
+}
+
 // The bar and the title count the unpacked part of the album in hand.
 TEST_F(RowVerdict, ProgressMovesDuringAnAlbum) {
   test::PcmFormat cd;

@@ -214,7 +214,8 @@ class RowResultsViewTest : public QObject {
     Fixture f;
     int row = f.Finished(RowEnd::kError, "image not found");
     f.window.SG.SetCellText(kColImage, row, kError);
-    JobRowDetails details{f.window.SG.RowDetails(row)->result, {"File: /m/a.cue", "[x] Unpacker -> not found:"}};
+    JobRowDetails details{
+        f.window.SG.RowDetails(row)->result, {"File: /m/a.cue", "[x] Unpacker -> not found:"}, false, ""};
     f.window.SG.SetRowDetails(row, std::make_shared<const JobRowDetails>(details));
     QTest::mouseClick(f.view.Grid()->viewport(), Qt::LeftButton, Qt::NoModifier, f.CellCentre(row, kColTest));
     QCOMPARE(f.view.Memo()->toPlainText(), QString("File: /m/a.cue\n[x] Unpacker -> not found:\n"));

@@ -261,18 +261,18 @@ TEST_F(GridHandlers, ResultColumnGrowsAsVerdictsArriveAndNeverShrinks) {
   window_.SG.SetColWidth(kColCue, 400);  // dragged by the user
 
   view.contentWidths[kColResult] = 250;
-  window_.FitResultColumn();
+  window_.FitResultColumn(1);
   EXPECT_EQ(window_.SG.ColWidth(kColResult), 250);
   EXPECT_EQ(window_.SG.ColWidth(kColCue), 400 - (250 - kResultColWidth));
 
   view.contentWidths[kColResult] = 100;
-  window_.FitResultColumn();
+  window_.FitResultColumn(1);
   EXPECT_EQ(window_.SG.ColWidth(kColResult), 250);
 
   window_.SyncColumns = false;
   int cue = window_.SG.ColWidth(kColCue);
   view.contentWidths[kColResult] = 300;
-  window_.FitResultColumn();
+  window_.FitResultColumn(1);
   EXPECT_EQ(window_.SG.ColWidth(kColResult), 300);
   EXPECT_EQ(window_.SG.ColWidth(kColCue), cue);
   window_.SG.SetObserver(nullptr);

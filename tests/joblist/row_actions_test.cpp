@@ -96,9 +96,10 @@ TEST_F(RowActions, NoProgramToOpenWithIsSaidSo) {
 // A row without a report explains itself with its process-log lines; a row
 // with one shows its report.
 TEST_F(RowActions, SelectingAFailedRowShowsWhy) {
-  JobRowDetails failed{Finished(1, RowEnd::kError, ""), {"File: /m/a.cue", "[x] Unpacker -> image not found"}};
+  JobRowDetails failed{
+      Finished(1, RowEnd::kError, ""), {"File: /m/a.cue", "[x] Unpacker -> image not found"}, false, ""};
   window_.SG.SetRowDetails(1, std::make_shared<const JobRowDetails>(failed));
-  JobRowDetails done{Finished(2, RowEnd::kNotAccurate, report_), {"File: /m/b.cue"}};
+  JobRowDetails done{Finished(2, RowEnd::kNotAccurate, report_), {"File: /m/b.cue"}, false, ""};
   window_.SG.SetRowDetails(2, std::make_shared<const JobRowDetails>(done));
   window_.SG.SetCellText(kColLog, 2, "the report");
   window_.SG.SetCurrentCell(2, 1);

@@ -22,6 +22,7 @@ struct GridObserverStub : JobGridObserver {
   void RedrawSuspended(bool) override {}
   void RepaintRequested() override {}
   int ColumnContentWidth(int col) const override { return contentWidths.at(static_cast<size_t>(col)); }
+  int CellContentWidth(int col, int) const override { return contentWidths.at(static_cast<size_t>(col)); }
 };
 
 }  // namespace kelvo::test
