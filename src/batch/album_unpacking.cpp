@@ -60,10 +60,10 @@ void AlbumJob::Unpacker() {
   result_.images = sheet_.FileNames();
   if (!album.Ok()) return EndOnImageProblem(album);
   // The sheet stands for the images of one file per track in the report's
-  // first line and name.
+  // first line and name. The name is the file's own, byte for byte, as
+  // found on disk (not as the sheet writes it).
   imagePath_ = album.perTrack ? job_.sheet : album.images.front().path;
-  std::string name = album.perTrack ? FileNameOf(job_.sheet) : album.images.front().name;
-  reportName_ = "~" + ChangeExtension(name.substr(name.find_last_of("/\\") + 1), ".txt");
+  reportName_ = "~" + ChangeExtension(FileNameOf(imagePath_), ".txt");
   if (!CollectRowImages(album)) return;
   tempCuePath_ = JoinPath(folder_, kTempCueName);
   if (!LockAlbumFolder() || !ClaimTempName(tempCuePath_) || !TakeTempNames()) return;

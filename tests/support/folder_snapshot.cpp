@@ -28,11 +28,21 @@ std::string Describe(const fs::path& path) {
 
 }  // namespace
 
+namespace {
+
+// Links are described, never followed: a link loop or one to "/" is one entry.
+void Add(const fs::path& root, const fs::path& folder, FolderSnapshot& snapshot) {
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    snapshot[entry.path().lexically_relative(root).string()] = Describe(entry.path());
+    if (entry.symlink_status().type() == fs::file_type::directory) Add(root, entry.path(), snapshot);
+  }
+}
+
+}  // namespace
+
 FolderSnapshot SnapshotOf(const std::string& folder) {
   FolderSnapshot snapshot;
-  for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it) {
-    snapshot[fs::relative(it->path(), folder).string()] = Describe(it->path());
-  }
+  Add(folder, folder, snapshot);
   return snapshot;
 }
 
