@@ -5,6 +5,7 @@
 
 #include "gui/qt_text.h"
 #include "gui/result_style.h"
+#include "joblist/result_texts.h"
 #include "joblist/row_failure.h"
 #include "platform/unhandled_exception.h"
 
@@ -26,6 +27,9 @@ QVariant JobGridModel::data(const QModelIndex& index, int role) const {
       return col == kColCheck ? QVariant() : QVariant(ToQt(grid_.CellText(col, row)));
     case Qt::ToolTipRole: {
       if (col == kColCheck || grid_.CellText(col, row).empty()) return {};
+      if (const JobRowDetails* details = col == kColResult ? grid_.RowDetails(row) : nullptr) {
+        return ToQtLines(ResultTip(details->result));
+      }
       // An "Error!" cell tells why, as the memo does.
       std::string failure = grid_.CellText(col, row) == kError ? RowFailureText(grid_, row) : "";
       return ToQtLines(failure.empty() ? grid_.CellText(col, row) : failure);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "joblist/main_window.h"
+#include "joblist/row_failure.h"
 
 namespace kelvo {
 
@@ -76,13 +77,13 @@ class TfmMain::BatchFollower : public BatchListener {
       --w_.SelectedCount;
       w_.ShowProgress(w_.batchTotal_, w_.batchDone_ + 1);
     }
+    if (result.verifierRan) w_.SG.SetCellText(kColLog, result.row, result.report);
+    w_.KeepRowEnd(result);
     if (result.verifierRan) {
-      w_.memoLog.SetText(result.report);
-      w_.SG.SetCellText(kColLog, result.row, result.report);
+      w_.memoLog.SetText(RowMemoText(w_.SG, result.row));
     } else if (result.cells.unpacking.tone == Tone::kBad && result.end != RowEnd::kStopped) {
       w_.memoLog.Clear();
     }
-    w_.KeepRowEnd(result);
     if (w_.onRowFinished) w_.onRowFinished(result);
   }
 

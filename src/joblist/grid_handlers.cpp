@@ -42,19 +42,9 @@ void TfmMain::ShowImageProblem(int row, const std::string& cuePath, const std::s
                    std::make_shared<const JobRowDetails>(JobRowDetails{result, {"File: " + cuePath, line}, true, ""}));
 }
 
-// The memo shows the row's report, from its cell or, after a later batch
-// emptied that, from the row's details; a row that failed before the
-// verifier ran has none and shows why, in its own process-log lines.
+// The memo shows the row's report, or why it has none.
 void TfmMain::SGSelectCell(int /*col*/, int row) {
-  std::string failure = RowFailureText(SG, row);
-  const JobRowDetails* details = SG.RowDetails(row);
-  if (!failure.empty()) {
-    memoLog.SetText(failure);
-  } else if (SG.CellText(kColLog, row).empty() && details) {
-    memoLog.SetText(details->report);
-  } else {
-    memoLog.SetText(SG.CellText(kColLog, row));
-  }
+  memoLog.SetText(RowMemoText(SG, row));
   SB.SetPanelText(0, SG.CellText(kColCue, row));
 }
 

@@ -95,6 +95,16 @@ std::string ResultText(const RowResult& result) {
   return "Error";
 }
 
+std::string ResultTip(const RowResult& result) {
+  if (result.end == RowEnd::kError && !result.reason.empty()) return "Error: " + result.reason;
+  const Verdict& verdict = result.verdict;
+  std::string reason = verdict.text.empty() ? verdict.error : verdict.text;
+  if (result.end == RowEnd::kNotChecked && verdict.lookup != Lookup::kOffline && !reason.empty()) {
+    return reason.starts_with("Not checked: ") ? reason : "Not checked: " + reason;
+  }
+  return ResultText(result);
+}
+
 std::string BatchSummary(const BatchCounts& counts) {
   static constexpr const char* kWords[] = {"accurate",    "NOT accurate", "not in database",
                                            "not checked", "error",        "stopped"};

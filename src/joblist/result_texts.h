@@ -13,6 +13,9 @@ namespace kelvo {
 // The confidence shown is the lowest of the accurate tracks: the figure the
 // whole disc can claim.
 std::string ResultText(const RowResult& result);
+// The same unabridged, for the cell's tooltip: the whole reason of an error
+// or of a row not checked.
+std::string ResultTip(const RowResult& result);
 
 // "12 accurate · 1 NOT accurate · 3 not in database · 1 error": only the
 // kinds that occurred, "" when no row ended.

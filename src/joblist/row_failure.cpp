@@ -12,4 +12,17 @@ std::string RowFailureText(const JobGrid& grid, int row) {
   return JoinCrLf(details->logLines);
 }
 
+std::string RowMemoText(const JobGrid& grid, int row) {
+  std::string failure = RowFailureText(grid, row);
+  if (!failure.empty()) return failure;
+  const JobRowDetails* details = grid.RowDetails(row);
+  std::string report = grid.CellText(kColLog, row);
+  if (report.empty() && details) report = details->report;
+  if (report.empty() || !details || details->imageCheckOnly || details->result.end != RowEnd::kError ||
+      details->result.reason.empty()) {
+    return report;
+  }
+  return "Error: " + details->result.reason + "\r\n\r\n" + report;
+}
+
 }  // namespace kelvo

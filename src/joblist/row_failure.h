@@ -13,4 +13,10 @@ namespace kelvo {
 // or was stopped without a report; "" otherwise.
 std::string RowFailureText(const JobGrid& grid, int row);
 
+// What the memo shows for the row: its report (from its cell, or kept in its
+// details once a later batch emptied the cell), headed by the reason when
+// the row failed after the verifier ran; the failure text when it failed
+// before.
+std::string RowMemoText(const JobGrid& grid, int row);
+
 }  // namespace kelvo

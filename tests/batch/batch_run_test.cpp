@@ -112,13 +112,23 @@ TEST_F(BatchRun, ReportPlaceChangedInTheDialogCountsForTheNextBatch) {
   EXPECT_EQ(test::ReadFile(music_ / "reports/KelvoTestLog.txt"), "\r\n\r\n->> " + Cell(kColLog, 1));
 }
 
-TEST_F(BatchRun, MissingReportFolderWritesNothingAndLogsNothing) {
+// The process log says nothing of a missing report folder, but the row is
+// no success: its Result and the memo above its report say why.
+TEST_F(BatchRun, MissingReportFolderWritesNothingAndTheRowSaysWhy) {
   settings_.rgPlaceLog.SetItemIndex(1);
   settings_.LogDirName.SetText(music_ / "nowhere");
   Add(Album("a", "a.wav"));
   window_.btCheckClick();
   EXPECT_EQ(Cell(kColTest, 1), "Done");
   for (const auto& line : LogLines()) EXPECT_EQ(line.find("unable saving"), std::string::npos) << line;
+  EXPECT_EQ(Cell(kColResult, 1), "Error: the report folder does not exist:...");
+  ASSERT_NE(window_.SG.RowDetails(1), nullptr);
+  EXPECT_EQ(window_.SG.RowDetails(1)->result.end, RowEnd::kError);
+  EXPECT_EQ(window_.SG.RowDetails(1)->result.reason, "the report folder does not exist: " + music_ / "nowhere");
+  window_.SG.SetCurrentCell(1, 1);
+  EXPECT_EQ(window_.memoLog.Text(),
+            "Error: the report folder does not exist: " + music_ / "nowhere" + "\r\n\r\n" + Cell(kColLog, 1));
+  EXPECT_FALSE(std::ifstream(music_ / "nowhere").good());
 }
 
 TEST_F(BatchRun, ReportThatCannotBeSavedIsLoggedAndTheRowIsDone) {

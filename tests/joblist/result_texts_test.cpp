@@ -65,6 +65,12 @@ TEST(ResultText, EveryWayARowEnds) {
       {Result(RowEnd::kStopped), "Stopped"},
   };
   for (const Case& c : cases) EXPECT_EQ(ResultText(c.result), c.text);
+
+  // The tooltip has the whole reason where the cell has its start.
+  EXPECT_EQ(ResultTip(longError), "Error: " + longError.reason);
+  EXPECT_EQ(ResultTip(dataTrack), dataTrack.verdict.text);
+  EXPECT_EQ(ResultTip(offline), "Not checked: offline");
+  EXPECT_EQ(ResultTip(cases[0].result), "Accurate (12)");
 }
 
 // With CTDB asked too, each database that confirms the disc is named, and a
