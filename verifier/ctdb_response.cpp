@@ -6,6 +6,7 @@
 
 #include "ctdb_crc.h"
 #include "ctdb_toc.h"
+#include "number_text.h"
 
 namespace kelvo::arcue {
 namespace {
@@ -20,35 +21,6 @@ struct ParserDeleter {
 std::string_view LocalName(std::string_view name) {
   size_t mark = name.rfind(kNamespaceMark);
   return mark == std::string_view::npos ? name : name.substr(mark + 1);
-}
-
-std::optional<uint32_t> Decimal(std::string_view text) {
-  if (text.empty() || text.size() > 9) return std::nullopt;
-  uint32_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + static_cast<uint32_t>(c - '0');
-  }
-  return value;
-}
-
-std::optional<uint32_t> Hex(std::string_view text) {
-  if (text.empty() || text.size() > 8) return std::nullopt;
-  uint32_t value = 0;
-  for (char c : text) {
-    uint32_t digit;
-    if (c >= '0' && c <= '9') {
-      digit = static_cast<uint32_t>(c - '0');
-    } else if (c >= 'a' && c <= 'f') {
-      digit = static_cast<uint32_t>(c - 'a' + 10);
-    } else if (c >= 'A' && c <= 'F') {
-      digit = static_cast<uint32_t>(c - 'A' + 10);
-    } else {
-      return std::nullopt;
-    }
-    value = value << 4 | digit;
-  }
-  return value;
 }
 
 // Hex numbers separated by blanks; nullopt when one is not.

@@ -6,23 +6,13 @@
 #include <cstdio>
 
 #include "log_toc.h"
+#include "number_text.h"
 
 namespace kelvo::arcue {
 namespace {
 
 // Numbers the TOCID holds: the audio tracks after the first, and the end.
 constexpr size_t kTocIdSlots = 100;
-
-// A decimal number of at most 9 digits (a CD has fewer than 10^9 sectors).
-std::optional<uint32_t> Number(std::string_view text) {
-  if (text.empty() || text.size() > 9) return std::nullopt;
-  uint32_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + static_cast<uint32_t>(c - '0');
-  }
-  return value;
-}
 
 std::string Hex8Upper(uint32_t value) {
   char text[9];
@@ -44,13 +34,13 @@ std::optional<DiscToc> ParseCtdbToc(std::string_view text) {
     size_t colon = text.find(':');
     std::string_view field = text.substr(0, colon);
     if (colon == std::string_view::npos) {
-      std::optional<uint32_t> leadout = Number(field);
+      std::optional<uint32_t> leadout = Decimal(field);
       if (!leadout || toc.tracks.empty() || *leadout < toc.tracks.back().start) return std::nullopt;
       toc.leadout = *leadout;
       break;
     }
     bool data = !field.empty() && field.front() == '-';
-    std::optional<uint32_t> start = Number(data ? field.substr(1) : field);
+    std::optional<uint32_t> start = Decimal(data ? field.substr(1) : field);
     if (!start || (!toc.tracks.empty() && *start < toc.tracks.back().start)) return std::nullopt;
     toc.tracks.push_back(TocTrack{number, !data, *start});
     text.remove_prefix(colon + 1);

@@ -54,12 +54,15 @@ read -r win_s win_kb < <(window "$work/small" 1)
 read -r idle_s idle_kb < <(window "$work/small" 0)
 read -r big_s big_kb < <(window "$work/all" 1)
 read -r bigidle_s bigidle_kb < <(window "$work/all" 0)
-per_album() { awk -v a="$1" -v b="$2" -v n="$3" 'BEGIN { printf "%.1f", (a - b) / n }'; }
-echo "kelvo-batch --jobs 1, $small albums: $batch_s s, $((batch_kb / 1024)) MB"
-echo "window, $small albums checked: $win_s s, $((win_kb / 1024)) MB (added only: $idle_s s, $((idle_kb / 1024)) MB)"
-echo "window, $large albums checked: $big_s s, $((big_kb / 1024)) MB (added only: $bigidle_s s, $((bigidle_kb / 1024)) MB)"
-echo "window / kelvo-batch: $(awk -v a="$win_s" -v b="$batch_s" 'BEGIN { printf "%.2f", a / b }')"
-echo "checking, ms per album at $small rows: $(awk -v a="$win_s" -v b="$idle_s" -v n="$small" 'BEGIN { printf "%.1f", (a - b) * 1000 / n }')"
-echo "checking, ms per album at $large rows: $(awk -v a="$big_s" -v b="$bigidle_s" -v n="$large" 'BEGIN { printf "%.1f", (a - b) * 1000 / n }')"
-echo "memory per album checked, kB, $small rows: $(per_album "$win_kb" "$idle_kb" "$small")"
-echo "memory per album checked, kB, $large rows: $(per_album "$big_kb" "$bigidle_kb" "$large")"
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+ms_per_album() { awk -v a="$1" -v b="$2" -v n="$3" 'BEGIN { printf "%.1f", (a - b) * 1000 / n }'; }
+kb_per_album() { awk -v a="$1" -v b="$2" -v n="$3" 'BEGIN { printf "%.1f", (a - b) / n }'; }
+echo "kelvo-batch --jobs 1: $batch_s s, $((batch_kb / 1024)) MB ($small albums)"
+echo "window: $win_s s ($small albums)"
+echo "ratio window / kelvo-batch: $(ratio "$win_s" "$batch_s")"
+echo "window memory, added: $((idle_kb / 1024)) MB ($small albums, not checked)"
+echo "window memory, checked: $((win_kb / 1024)) MB ($small albums)"
+echo "window ms per album, $small rows: $(ms_per_album "$win_s" "$idle_s" "$small")"
+echo "window ms per album, $large rows: $(ms_per_album "$big_s" "$bigidle_s" "$large")"
+echo "window kB per album checked, $small rows: $(kb_per_album "$win_kb" "$idle_kb" "$small")"
+echo "window kB per album checked, $large rows: $(kb_per_album "$big_kb" "$bigidle_kb" "$large")"
