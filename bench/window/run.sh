@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The window's batch against kelvo-batch --jobs 1 on the same small albums
 # (WAV images, the verifier offline), under a virtual X server: the time of
-# each, and the window's peak memory with the albums only added and with
+# each (the window's batch alone: its run less a run that only adds the
+# albums), and the window's peak memory with the albums only added and with
 # them checked, at two library sizes, so the memory an album costs once
 # checked and the time a row costs as the grid grows can be read off.
 #   bench/window/run.sh [--albums N] [--seconds S] [--build DIR]
@@ -58,8 +59,11 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 ms_per_album() { awk -v a="$1" -v b="$2" -v n="$3" 'BEGIN { printf "%.1f", (a - b) * 1000 / n }'; }
 kb_per_album() { awk -v a="$1" -v b="$2" -v n="$3" 'BEGIN { printf "%.1f", (a - b) / n }'; }
 echo "kelvo-batch --jobs 1: $batch_s s, $((batch_kb / 1024)) MB ($small albums)"
-echo "window: $win_s s ($small albums)"
-echo "ratio window / kelvo-batch: $(ratio "$win_s" "$batch_s")"
+# The window's batch alone: its run with the albums checked less its run
+# with them only added (start, folder search and screenshot in both).
+win_batch=$(awk -v a="$win_s" -v b="$idle_s" 'BEGIN { printf "%.2f", a - b }')
+echo "window: $win_batch s ($small albums; $win_s s with start and folder search)"
+echo "ratio window / kelvo-batch: $(ratio "$win_batch" "$batch_s")"
 echo "window memory, added: $((idle_kb / 1024)) MB ($small albums, not checked)"
 echo "window memory, checked: $((win_kb / 1024)) MB ($small albums)"
 echo "window ms per album, $small rows: $(ms_per_album "$win_s" "$idle_s" "$small")"
