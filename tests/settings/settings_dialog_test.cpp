@@ -54,6 +54,8 @@ TEST_F(SettingsDialog, ChangesTakeEffectAtOnceAndReachTheFileAtExit) {
     EXPECT_EQ(dialog_.LogDirName.Text(), folder_.program);
     dialog_.LogDirNameButtonClick();
     dialog_.chbSound.SetChecked(false);
+    EXPECT_TRUE(dialog_.chbCTDB.Checked());
+    dialog_.chbCTDB.SetChecked(false);
     dialog_.btCloseClick();
     EXPECT_FALSE(dialog_.window.Visible());
     return ModalResult::kCancel;
@@ -64,6 +66,7 @@ TEST_F(SettingsDialog, ChangesTakeEffectAtOnceAndReachTheFileAtExit) {
   EXPECT_EQ(main_.fmSettings->rgPlaceLog.ItemIndex(), 1);
   EXPECT_EQ(main_.fmSettings->LogDirName.Text(), reports);
   EXPECT_FALSE(main_.fmSettings->chbSound.Checked());
+  EXPECT_FALSE(main_.CurrentBatchSettings().ctdb);
   EXPECT_FALSE(std::filesystem::exists(folder_.settings));
 
   run_->Exit();
@@ -71,6 +74,7 @@ TEST_F(SettingsDialog, ChangesTakeEffectAtOnceAndReachTheFileAtExit) {
   EXPECT_EQ(ini.ReadInteger("ProcessSettings", "LogMode", -9), 1);
   EXPECT_EQ(ini.ReadString("ProcessSettings", "DirForLog", ""), reports);
   EXPECT_FALSE(ini.ReadBool("ProcessSettings", "EnableSound", true));
+  EXPECT_FALSE(ini.ReadBool("ProcessSettings", "CheckCTDB", true));
 }
 
 TEST_F(SettingsDialog, NotShownDuringABatch) {
