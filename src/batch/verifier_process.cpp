@@ -108,7 +108,7 @@ int Spawn(const std::string& verifierPath, const std::string& cuePath, int outWr
     }
     sigset_t none;
     sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    ::pthread_sigmask(SIG_SETMASK, &none, nullptr);
     int null = ::open("/dev/null", O_RDONLY);
     bool ready = null >= 0 && ::dup2(null, STDIN_FILENO) >= 0 && ::dup2(outWrite, STDOUT_FILENO) >= 0 &&
                  (findingsWrite < 0 || ::dup2(findingsWrite, kFindingsFd) >= 0);
