@@ -21,6 +21,7 @@ QColor Hue(RowEnd end) {
       return {0, 170, 0};
     case RowEnd::kNotAccurate:
     case RowEnd::kError:
+    case RowEnd::kChanged:
       return {220, 0, 0};
     case RowEnd::kNotInDatabase:
     case RowEnd::kNotChecked:
@@ -52,6 +53,8 @@ QIcon ResultIcon(RowEnd end) {
       return ThemeIcon("dialog-error", QStyle::SP_MessageBoxCritical);
     case RowEnd::kStopped:
       return ThemeIcon("media-playback-stop", QStyle::SP_MediaStop);
+    case RowEnd::kChanged:
+      return ThemeIcon("dialog-error", QStyle::SP_MessageBoxCritical);
   }
   return {};
 }
