@@ -2,6 +2,7 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIntValidator>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include "gui/control_binding.h"
 #include "gui/icons.h"
 #include "platform/unhandled_exception.h"
+#include "settings/settings_file.h"
 
 namespace kelvo {
 
@@ -52,9 +54,22 @@ QWidget* SettingsDialogView::BuildOptions() {
   BindCheckBox(dialog_.chbSound, sound_);
   BindCheckBox(dialog_.chbSynhronize, sync_);
   BindCheckBox(dialog_.chbCTDB, ctdb_);
+  skipRecent_ = new QCheckBox(options);
+  BindCheckBox(dialog_.chbSkipRecent, skipRecent_);
+  skipDays_ = new QLineEdit(options);
+  skipDays_->setValidator(new QIntValidator(1, kMaxSkipDays, skipDays_));
+  skipDays_->setMaximumWidth(skipDays_->fontMetrics().horizontalAdvance(QStringLiteral("99999")) + 12);
+  skipDays_->setToolTip("Days");
+  BindTextBox(dialog_.SkipDays, skipDays_);
   column->addWidget(sound_);
   column->addWidget(sync_);
   column->addWidget(ctdb_);
+  auto* skipRow = new QHBoxLayout;
+  skipRow->addWidget(skipRecent_);
+  skipRow->addWidget(skipDays_);
+  skipRow->addWidget(new QLabel("days", options));
+  skipRow->addStretch(1);
+  column->addLayout(skipRow);
   column->addStretch(1);
   return options;
 }

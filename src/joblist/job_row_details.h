@@ -4,6 +4,7 @@
 // row like any cell.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,10 @@ struct JobRowDetails {
   std::vector<std::string> logLines;  // as written to the process log, without line ends
   // The row has not run: its image check failed when it was added or ticked.
   bool imageCheckOnly = false;
+  // The row has not run since it was added: the result is its album's last
+  // check, from the library.
+  bool fromLibrary = false;
+  int64_t checkedAt = 0;  // then, seconds since the epoch
 };
 
 }  // namespace kelvo
