@@ -5,6 +5,7 @@
 
 #include "platform/paths.h"
 #include "platform/program_places.h"
+#include "platform/safe_file.h"
 
 namespace kelvo {
 
@@ -105,6 +106,10 @@ std::string MoveAside(const std::string& path) {
 
 LibraryDb::LibraryDb(const std::string& path) : path_(path), db_(path, true) {
   sqlite3_busy_timeout(db_.Handle(), kBusyTimeoutMs);
+  // A file made by a newer program is left as it is, not even switched to WAL.
+  if (int version = UserVersion(db_); version > kLibrarySchemaVersion) {
+    throw std::runtime_error("made by a newer version of the program (schema " + std::to_string(version) + ")");
+  }
   db_.Execute("PRAGMA journal_mode=WAL");
   db_.Execute("PRAGMA foreign_keys=ON");
   CheckIntegrity();
@@ -116,13 +121,8 @@ void LibraryDb::CheckIntegrity() {
   if (check.Step() && check.Text(0) != "ok") throw SqliteError(SQLITE_CORRUPT, check.Text(0));
 }
 
-// A file made by a newer program is left alone: its records are not ours
-// to change.
 void LibraryDb::Migrate() {
   int version = UserVersion(db_);
-  if (version > kLibrarySchemaVersion) {
-    throw std::runtime_error("made by a newer version of the program (schema " + std::to_string(version) + ")");
-  }
   if (version == kLibrarySchemaVersion) return;
   SqliteTransaction transaction(db_);
   // Another process may have brought it up to date while this one waited.
@@ -281,7 +281,12 @@ LibraryOpening OpenLibrary(const std::string& path) {
   std::string folder = FolderOf(path);
   auto without = [&path](const std::string& why) { return "No library of checks (" + path + "): " + why; };
   if (std::string problem = FolderWriteProblem(folder); !problem.empty()) {
-    opening.message = without(FolderExists(folder) ? problem : "its folder does not exist");
+    opening.message = without(FileExists(folder) || FolderExists(folder) ? problem : "its folder does not exist");
+    return opening;
+  }
+  // A link, a FIFO or a device at the name is never opened.
+  if (std::error_code refusal = CheckPlainFile(path); refusal && refusal != MakeErrorCode(FileRefusal::kOtherLinks)) {
+    opening.message = without("it " + refusal.message());
     return opening;
   }
   try {
