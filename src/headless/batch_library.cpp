@@ -12,8 +12,9 @@ namespace {
 
 constexpr int64_t kSecondsPerDay = 24 * 60 * 60;
 
-// Albums whose last check came to no verdict are tried again.
-bool CameToVerdict(RowEnd end) { return end != RowEnd::kError && end != RowEnd::kNotChecked; }
+// Albums whose last check came to no verdict are tried again, and so are
+// those whose audio changed: the change is told at every run until mended.
+bool Settled(RowEnd end) { return end != RowEnd::kError && end != RowEnd::kNotChecked && end != RowEnd::kChanged; }
 
 std::string VerdictWords(const AlbumRecord& record) {
   if (record.end == RowEnd::kChanged) return record.reason;
@@ -39,7 +40,7 @@ BatchLibrary::BatchLibrary(const BatchOptions& options, const ProgramPlaces& pla
 std::optional<AlbumRecord> BatchLibrary::Skipping(const std::string& sheet, const AlbumImages& album) const {
   if (!options_.newOnly || !db_) return std::nullopt;
   std::optional<AlbumRecord> last = db_->Last(sheet);
-  if (!last || !CameToVerdict(last->end)) return std::nullopt;
+  if (!last || !Settled(last->end)) return std::nullopt;
   std::vector<std::string> paths;
   for (const AlbumImage& image : album.images) paths.push_back(AbsolutePath(image.path));
   if (!ImagesUnchanged(*last, StampImages(paths))) return std::nullopt;

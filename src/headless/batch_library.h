@@ -23,9 +23,9 @@ class BatchLibrary {
   BatchLibrary(const BatchOptions& options, const ProgramPlaces& places, std::function<void(const std::string&)> tell);
 
   // The album's last record when --new-only leaves the album out: its
-  // images are the files it checked, with their size and time, and it came
-  // to a verdict (errors and albums not checked are tried again), not
-  // longer ago than --older-than.
+  // images are the files it checked, with their size and time, it came to
+  // a verdict (errors, albums not checked and changed audio are tried
+  // again), not longer ago than --older-than.
   std::optional<AlbumRecord> Skipping(const std::string& sheet, const AlbumImages& album) const;
 
   // What the batch tells, recorded on its way to the session.

@@ -49,6 +49,8 @@ class KelvoBatchTest : public ::testing::Test {
   int timeoutMs_ = 3000;
   // KELVO_CTDB=0 in the environment: the database on loopback is AccurateRip's only.
   bool ctdbOff_ = true;
+  // More of the environment ("NAME=value").
+  std::vector<std::string> environment_;
 };
 
 }  // namespace kelvo::test
