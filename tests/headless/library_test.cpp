@@ -152,8 +152,12 @@ TEST_F(KelvoBatchLibrary, ChangedAudioIsCaughtAndTheSummaryAgrees) {
   EXPECT_NE(one.out.find("Not accurate:\n  " + c + "\tnot in database\t"), std::string::npos) << one.out;
 }
 
-TEST_F(KelvoBatchLibrary, TheCsvFileIsNeverWrittenThroughALink) {
+TEST_F(KelvoBatchLibrary, SummaryNeedsALibraryAndNeverWritesThroughALink) {
   WavAlbum("A", 500, 1, true);
+  test::BatchRun none = Run({"--summary", music_.Path()});
+  EXPECT_EQ(none.status, 2);
+  EXPECT_EQ(none.err, "kelvo-batch: no library of checks yet: " + Library() + "\n");
+
   ASSERT_EQ(Run({music_.Path()}).status, 0);
   std::string target = outputs_.Write("target.txt", "keep me");
   fs::create_symlink(target, outputs_ / "link.csv");
