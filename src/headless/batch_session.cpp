@@ -273,8 +273,8 @@ class Session : public BatchListener {
     auto count = [](int n, const char* one, const char* many) {
       return std::to_string(n) + " " + (n == 1 ? one : many);
     };
-    std::string summary =
-        count(counts_.Rows() + skipped_, "sheet", "sheets") + ": " + std::to_string(counts_.Of(RowEnd::kAccurate)) + " accurate";
+    std::string summary = count(counts_.Rows() + skipped_, "sheet", "sheets") + ": " +
+                          std::to_string(counts_.Of(RowEnd::kAccurate)) + " accurate";
     if (counts_.byCtdbAlone > 0) summary += " (" + std::to_string(counts_.byCtdbAlone) + " by CTDB alone)";
     summary += ", " + std::to_string(counts_.Of(RowEnd::kNotAccurate)) + " not accurate, " +
                std::to_string(counts_.Of(RowEnd::kNotInDatabase)) + " not in the database, ";
