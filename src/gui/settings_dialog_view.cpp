@@ -60,7 +60,7 @@ QWidget* SettingsDialogView::BuildOptions() {
   skipDays_->setValidator(new QIntValidator(1, kMaxSkipDays, skipDays_));
   skipDays_->setMaximumWidth(skipDays_->fontMetrics().horizontalAdvance(QStringLiteral("99999")) + 12);
   skipDays_->setToolTip("Days");
-  BindTextBox(dialog_.SkipDays, skipDays_);
+  BindTextBox(dialog_.edSkipDays, skipDays_);
   column->addWidget(sound_);
   column->addWidget(sync_);
   column->addWidget(ctdb_);

@@ -10,7 +10,7 @@ namespace kelvo {
 
 namespace {
 
-constexpr int64_t kSecondsPerDay = 24 * 60 * 60;
+constexpr int64_t kSecondsPerDay = int64_t{24} * 60 * 60;
 
 // Albums whose last check came to no verdict are tried again, and so are
 // those whose audio changed: the change is told at every run until mended.

@@ -31,7 +31,7 @@ TfmSettings::TfmSettings(Desktop& desktop, SettingsDialogOwner& main, std::strin
   chbSkipRecent.SetCaption("Skip albums checked within");
   chbSkipRecent.SetHint(
       "Leave rows unticked when added for albums checked within so many days whose images are unchanged");
-  SkipDays.SetText(std::to_string(kDefaultSkipDays));
+  edSkipDays.SetText(std::to_string(kDefaultSkipDays));
   rgPlaceLog.SetCaption("Save result in...");
   rgPlaceLog.items = {"...album folder (for each album)", "...user folder (for all albums)"};
   rgPlaceLog.SetItemIndex(0);
@@ -67,8 +67,9 @@ void TfmSettings::ApplyTo(BatchSettings& settings) const {
   settings.reportFolder = LogDirName.Text();
   settings.ctdb = chbCTDB.Checked();
   int days = 0;
-  auto [end, error] = std::from_chars(SkipDays.Text().data(), SkipDays.Text().data() + SkipDays.Text().size(), days);
-  bool number = error == std::errc() && end == SkipDays.Text().data() + SkipDays.Text().size();
+  auto [end, error] =
+      std::from_chars(edSkipDays.Text().data(), edSkipDays.Text().data() + edSkipDays.Text().size(), days);
+  bool number = error == std::errc() && end == edSkipDays.Text().data() + edSkipDays.Text().size();
   settings.skipCheckedWithinDays = chbSkipRecent.Checked() && number && days >= 1 && days <= kMaxSkipDays ? days : 0;
 }
 
@@ -78,7 +79,7 @@ void TfmSettings::Show(const BatchSettings& settings) {
   LogDirName.SetText(settings.reportFolder);
   chbCTDB.SetChecked(settings.ctdb);
   chbSkipRecent.SetChecked(settings.skipCheckedWithinDays > 0);
-  if (settings.skipCheckedWithinDays > 0) SkipDays.SetText(std::to_string(settings.skipCheckedWithinDays));
+  if (settings.skipCheckedWithinDays > 0) edSkipDays.SetText(std::to_string(settings.skipCheckedWithinDays));
 }
 
 void TfmSettings::btCloseClick() { window.SetVisible(false); }

@@ -40,7 +40,7 @@ class TfmSettings {
   CheckBox chbSynhronize;  // "Synchronize columns width"
   CheckBox chbCTDB;        // "Check CTDB too"
   CheckBox chbSkipRecent;  // "Skip albums checked within" ...
-  TextBox SkipDays;        // ... so many days
+  TextBox edSkipDays;      // ... so many days
   RadioGroup rgPlaceLog;   // "Save result in...": 0 album folder, 1 user folder
   TextBox LogDirName;      // the user folder for one report file
   Label Label1;

@@ -44,7 +44,7 @@ class LibraryRows : public ::testing::Test {
     window->FormCreate();
     settings_ = std::make_unique<TfmSettings>(desktop_, *window, dir_.Path());
     settings_->chbSkipRecent.SetChecked(days > 0);
-    if (days > 0) settings_->SkipDays.SetText(std::to_string(days));
+    if (days > 0) settings_->edSkipDays.SetText(std::to_string(days));
     window->fmSettings = settings_.get();
     return window;
   }
