@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -64,12 +65,17 @@ QWidget* SettingsDialogView::BuildOptions() {
   column->addWidget(sound_);
   column->addWidget(sync_);
   column->addWidget(ctdb_);
-  auto* skipRow = new QHBoxLayout;
-  skipRow->addWidget(skipRecent_);
-  skipRow->addWidget(skipDays_);
-  skipRow->addWidget(new QLabel("days", options));
-  skipRow->addStretch(1);
-  column->addLayout(skipRow);
+  // The days on a line of their own below the box, in line with its text,
+  // so the column stays as narrow as the other boxes.
+  column->addWidget(skipRecent_);
+  auto* daysRow = new QHBoxLayout;
+  daysRow->setContentsMargins(skipRecent_->style()->pixelMetric(QStyle::PM_IndicatorWidth) +
+                                  skipRecent_->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing),
+                              0, 0, 0);
+  daysRow->addWidget(skipDays_);
+  daysRow->addWidget(new QLabel("days", options));
+  daysRow->addStretch(1);
+  column->addLayout(daysRow);
   column->addStretch(1);
   return options;
 }
