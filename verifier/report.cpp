@@ -223,6 +223,7 @@ std::string FormatJson(const Report& r) {
     j["ctdb"] = CtdbJson(*r.ctdb);
     j["verdict"] = VerdictJson(r);
   }
+  j["version"] = KELVO_VERSION;
   return JsonLine(j);
 }
 
@@ -231,7 +232,7 @@ std::string FormatTextError(const std::string& sheet, const std::string& message
 }
 
 std::string FormatJsonError(const std::string& sheet, const std::string& message) {
-  return JsonLine(Json{{"sheet", sheet}, {"error", message}});
+  return JsonLine(Json{{"sheet", sheet}, {"error", message}, {"version", KELVO_VERSION}});
 }
 
 }  // namespace kelvo::arcue

@@ -18,8 +18,11 @@ struct BatchSettings {
   bool idle = false;                 // unpack and verify at idle priority (IdleMode)
   bool sound = true;                 // three tones when the batch is done (EnableSound)
   bool ctdb = true;                  // the verifier asks CTDB too (CheckCTDB)
-  std::string verifierPath;          // the verifier's program
-  std::string logFolder;             // the process log's folder
+  // Rows added for albums the library saw checked within so many days are
+  // left unticked; 0 ticks them all (SkipCheckedWithinDays).
+  int skipCheckedWithinDays = 0;
+  std::string verifierPath;  // the verifier's program
+  std::string logFolder;     // the process log's folder
 };
 
 }  // namespace kelvo

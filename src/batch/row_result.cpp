@@ -13,7 +13,8 @@ void BatchCounts::Add(const RowResult& result) {
 int BatchCounts::Rows() const { return std::accumulate(ends.begin(), ends.end(), 0); }
 
 int BatchCounts::Checked() const {
-  return Of(RowEnd::kAccurate) + Of(RowEnd::kNotAccurate) + Of(RowEnd::kNotInDatabase) + Of(RowEnd::kNotChecked);
+  return Of(RowEnd::kAccurate) + Of(RowEnd::kNotAccurate) + Of(RowEnd::kNotInDatabase) + Of(RowEnd::kNotChecked) +
+         Of(RowEnd::kChanged);
 }
 
 }  // namespace kelvo

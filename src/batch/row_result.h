@@ -35,7 +35,8 @@ struct BatchCounts {
   void Add(const RowResult& result);
   int Of(RowEnd end) const { return ends[static_cast<size_t>(end)]; }
   int Rows() const;  // every row counted
-  // Rows the verifier judged: accurate, not accurate, not in the database, not checked.
+  // Rows the verifier judged: accurate, not accurate, not in the database,
+  // not checked, changed.
   int Checked() const;
 };
 

@@ -103,8 +103,17 @@ const char* RowEndName(RowEnd end) {
       return "error";
     case RowEnd::kStopped:
       return "stopped";
+    case RowEnd::kChanged:
+      return "changed";
   }
   return "error";
+}
+
+RowEnd RowEndNamed(std::string_view name) {
+  for (size_t end = 0; end < kRowEndCount; ++end) {
+    if (name == RowEndName(static_cast<RowEnd>(end))) return static_cast<RowEnd>(end);
+  }
+  return RowEnd::kError;
 }
 
 bool TrackVerdict::Judged() const {
@@ -147,6 +156,7 @@ Verdict ReadVerdict(std::string_view text) {
   verdict.text = ValueOr<std::string>(json, "result", "");
   verdict.error = ValueOr<std::string>(json, "error", "");
   verdict.crc32 = Hex32(json, "crc32");
+  verdict.verifierVersion = ValueOr<std::string>(json, "version", "");
   auto tracks = json.find("tracks");
   if (tracks != json.end() && tracks->is_array()) {
     for (const Json& track : *tracks) {

@@ -11,12 +11,16 @@
 
 namespace kelvo {
 
-// How a row of a batch ended.
-enum class RowEnd { kAccurate, kNotAccurate, kNotInDatabase, kNotChecked, kError, kStopped };
-inline constexpr size_t kRowEndCount = 6;
+// How a row of a batch ended. kChanged: the audio is not what it was at
+// the album's last check although its images kept their size and time.
+enum class RowEnd { kAccurate, kNotAccurate, kNotInDatabase, kNotChecked, kError, kStopped, kChanged };
+inline constexpr size_t kRowEndCount = 7;
 
-// "accurate", "not accurate", "not in database", "not checked", "error", "stopped".
+// "accurate", "not accurate", "not in database", "not checked", "error",
+// "stopped", "changed".
+// Unknown names read as kError.
 const char* RowEndName(RowEnd end);
+RowEnd RowEndNamed(std::string_view name);
 
 // How the database was asked.
 enum class Lookup { kUnknown, kFound, kNotFound, kOffline, kFailed };
@@ -62,6 +66,7 @@ struct Verdict {
   std::vector<TrackVerdict> tracks;  // AccurateRip's judgement
   uint32_t crc32 = 0;                // of the whole audio
   CtdbVerdict ctdb;
+  std::string verifierVersion;  // of the verifier that judged
   // With CTDB asked: the tracks judged, those either database confirms,
   // and those each one confirms.
   int judgedTracks = 0;

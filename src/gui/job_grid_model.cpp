@@ -49,6 +49,8 @@ QVariant JobGridModel::data(const QModelIndex& index, int role) const {
     }
     case Qt::BackgroundRole:
       if (const JobRowDetails* details = col == kColResult ? grid_.RowDetails(row) : nullptr) {
+        // An earlier check, from the library, is not tinted: it is no verdict of this run.
+        if (details->fromLibrary) return {};
         return ResultBackground(details->result.end, QGuiApplication::palette());
       }
       if (CellColor color = grid_.CellColorAt(col, row); color != CellColor::kWindow) {
@@ -56,6 +58,9 @@ QVariant JobGridModel::data(const QModelIndex& index, int role) const {
       }
       return {};
     case Qt::ForegroundRole:
+      if (const JobRowDetails* details = col == kColResult ? grid_.RowDetails(row) : nullptr) {
+        if (details->fromLibrary) return QGuiApplication::palette().color(QPalette::Disabled, QPalette::Text);
+      }
       if (CellColor color = grid_.CellColorAt(col, row); color != CellColor::kWindow) {
         return StageCellText(color, QGuiApplication::palette());
       }

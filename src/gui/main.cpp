@@ -19,6 +19,7 @@
 #include "gui/settings_dialog_view.h"
 #include "gui/shutdown_dialog_view.h"
 #include "joblist/main_window.h"
+#include "library/library_place.h"
 #include "platform/paths.h"
 #include "platform/program_places.h"
 #include "platform/unhandled_exception.h"
@@ -77,6 +78,7 @@ int main(int argc, char* argv[]) {
   kelvo::StartInfo start{programFolder, argc > 1 ? argv[1] : "", kelvo::LocateLibrary,
                          kelvo::SetUpProgramPlaces(programFolder)};
   for (int arg = 2; arg < argc; ++arg) start.moreCommandLineItems.emplace_back(argv[arg]);
+  start.libraryFile = kelvo::LibraryPath(start.places);
   kelvo::TellPlaceProblems(start.places, "QV_KelvoTest", stderr);
   kelvo::TfmMain window(desktop, start);
   kelvo::RunReportingExceptions([&] { window.FormCreate(); });

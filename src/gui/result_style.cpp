@@ -22,6 +22,7 @@ QColor Hue(RowEnd end) {
       return {0, 170, 0};
     case RowEnd::kNotAccurate:
     case RowEnd::kError:
+    case RowEnd::kChanged:
       return {220, 0, 0};
     case RowEnd::kNotInDatabase:
     case RowEnd::kNotChecked:
@@ -46,6 +47,8 @@ QIcon MakeResultIcon(RowEnd end) {
       return ThemeIcon("dialog-error", QStyle::SP_MessageBoxCritical);
     case RowEnd::kStopped:
       return ThemeIcon("media-playback-stop", QStyle::SP_MediaStop);
+    case RowEnd::kChanged:
+      return ThemeIcon("dialog-error", QStyle::SP_MessageBoxCritical);
   }
   return {};
 }

@@ -2,13 +2,16 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIntValidator>
 #include <QLabel>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "gui/control_binding.h"
 #include "gui/icons.h"
 #include "platform/unhandled_exception.h"
+#include "settings/settings_file.h"
 
 namespace kelvo {
 
@@ -52,9 +55,27 @@ QWidget* SettingsDialogView::BuildOptions() {
   BindCheckBox(dialog_.chbSound, sound_);
   BindCheckBox(dialog_.chbSynhronize, sync_);
   BindCheckBox(dialog_.chbCTDB, ctdb_);
+  skipRecent_ = new QCheckBox(options);
+  BindCheckBox(dialog_.chbSkipRecent, skipRecent_);
+  skipDays_ = new QLineEdit(options);
+  skipDays_->setValidator(new QIntValidator(1, kMaxSkipDays, skipDays_));
+  skipDays_->setMaximumWidth(skipDays_->fontMetrics().horizontalAdvance(QStringLiteral("99999")) + 12);
+  skipDays_->setToolTip("Days");
+  BindTextBox(dialog_.edSkipDays, skipDays_);
   column->addWidget(sound_);
   column->addWidget(sync_);
   column->addWidget(ctdb_);
+  // The days on a line of their own below the box, in line with its text,
+  // so the column stays as narrow as the other boxes.
+  column->addWidget(skipRecent_);
+  auto* daysRow = new QHBoxLayout;
+  daysRow->setContentsMargins(skipRecent_->style()->pixelMetric(QStyle::PM_IndicatorWidth) +
+                                  skipRecent_->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing),
+                              0, 0, 0);
+  daysRow->addWidget(skipDays_);
+  daysRow->addWidget(new QLabel("days", options));
+  daysRow->addStretch(1);
+  column->addLayout(daysRow);
   column->addStretch(1);
   return options;
 }

@@ -49,6 +49,8 @@ class SettingsDialogView : public QDialog {
   QCheckBox* sound_ = nullptr;
   QCheckBox* sync_ = nullptr;
   QCheckBox* ctdb_ = nullptr;
+  QCheckBox* skipRecent_ = nullptr;
+  QLineEdit* skipDays_ = nullptr;
   std::vector<QRadioButton*> places_;
   QLineEdit* folder_ = nullptr;
   QToolButton* browse_ = nullptr;

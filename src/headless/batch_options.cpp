@@ -11,6 +11,7 @@ namespace kelvo {
 namespace {
 
 constexpr int kMaxJobs = 1024;
+constexpr int kMaxDays = 1000000;
 
 // A whole number from first to last, or nothing.
 std::optional<int> NumberOf(const std::string& text, int first, int last) {
@@ -69,6 +70,24 @@ std::optional<BatchOptions> ParseBatchOptions(const std::vector<std::string>& ar
         return std::nullopt;
       }
       options.jobs = *count;
+    } else if (OptionValue days = ValueOf(args, i, "--older-than"); days.given) {
+      std::optional<int> count = NumberOf(days.text, 0, kMaxDays);
+      if (!count) {
+        error = "--older-than needs a number of days" + (days.missing ? "" : ", not " + days.text);
+        return std::nullopt;
+      }
+      options.olderThanDays = *count;
+      options.newOnly = true;
+    } else if (OptionValue csv = ValueOf(args, i, "--csv"); csv.given) {
+      if (csv.missing || csv.text.empty()) {
+        error = "--csv needs a file";
+        return std::nullopt;
+      }
+      options.csvFile = csv.text;
+    } else if (arg == "--new-only") {
+      options.newOnly = true;
+    } else if (arg == "--summary") {
+      options.summary = true;
     } else if (arg == "--json") {
       options.json = true;
     } else if (arg == "--per-album") {
@@ -92,8 +111,16 @@ std::optional<BatchOptions> ParseBatchOptions(const std::vector<std::string>& ar
     error = "--per-album and --report-dir exclude each other";
     return std::nullopt;
   }
+  if (!options.csvFile.empty() && !options.summary) {
+    error = "--csv goes with --summary";
+    return std::nullopt;
+  }
+  if (options.summary && options.newOnly) {
+    error = "--summary checks nothing: --new-only and --older-than do not go with it";
+    return std::nullopt;
+  }
   if (options.jobs == 0) options.jobs = CoreCount();
-  if (options.paths.empty() && !options.help && !options.version) {
+  if (options.paths.empty() && !options.help && !options.version && !options.summary) {
     error = "no CUE sheet or folder given";
     return std::nullopt;
   }
@@ -114,6 +141,13 @@ std::string BatchUsage() {
          "  --json            one JSON object per sheet and a summary on standard\n"
          "                    output; the lines below go to standard error\n"
          "  --quiet           print nothing but errors (and the JSON lines)\n"
+         "  --new-only        check only albums the library has no record of, or whose\n"
+         "                    images changed (size or time) since their last check\n"
+         "  --older-than DAYS as --new-only, and also albums last checked DAYS ago or more\n"
+         "  --summary [FOLDER...]  check nothing: count the albums below the folders (all\n"
+         "                    recorded albums without one) by their last check, and list\n"
+         "                    those not accurate; with --json as one JSON object\n"
+         "  --csv FILE        with --summary: one line per album into FILE\n"
          "  --help, --version\n"
          "\n"
          "Without --report-dir or --per-album the report place of Settings.ini is used\n"
@@ -125,7 +159,11 @@ std::string BatchUsage() {
          "\n"
          "Exit status: 0 every sheet verified and accurate; 1 a sheet not accurate,\n"
          "not in the database or failed; 2 nothing could be checked; 130 stopped by\n"
-         "SIGINT or SIGTERM.\n";
+         "SIGINT or SIGTERM. Audio that changed since its last check (same size and\n"
+         "time, another checksum) is \"CHANGED since the last check\" and gives 1.\n"
+         "\n"
+         "Every check is recorded in the library, library.sqlite beside the program (in\n"
+         "$XDG_STATE_HOME/kelvo-tester when installed), or the file $KELVO_LIBRARY_DB.\n";
 }
 
 }  // namespace kelvo

@@ -16,6 +16,10 @@ struct BatchOptions {
   bool quiet = false;              // --quiet: nothing on standard output
   bool json = false;               // --json: JSON Lines on standard output
   int jobs = 0;                    // --jobs: albums checked at once; 0 the number of cores
+  bool newOnly = false;            // --new-only: albums the library has no record of, or changed since
+  int olderThanDays = -1;          // --older-than: and those checked longer ago; -1 none
+  bool summary = false;            // --summary: the library's buckets, nothing checked
+  std::string csvFile;             // --csv: the summary's albums, one line each
   bool help = false;
   bool version = false;
 };

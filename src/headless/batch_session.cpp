@@ -14,6 +14,8 @@
 #include "batch/batch_run.h"
 #include "batch/program_files.h"
 #include "batch/temp_cue.h"
+#include "headless/batch_library.h"
+#include "headless/library_report.h"
 #include "headless/row_json.h"
 #include "headless/status_line.h"
 #include "platform/folder_search.h"
@@ -80,6 +82,7 @@ class Session : public BatchListener {
         lines_(options.json ? streams.err : streams.out) {}
 
   int Run() {
+    if (options_.summary) return RunLibrarySummary(options_, programFolder_, streams_.out, streams_.err);
     std::vector<std::string> missing = MissingProgramFiles(programFolder_, LocateLibrary);
     for (const std::string& message : missing) Print(message);
     if (!missing.empty()) return kExitNothingChecked;
@@ -91,7 +94,9 @@ class Session : public BatchListener {
       return kExitNothingChecked;
     }
     std::vector<BatchJob> jobs = CheckImages();
-    if (streams_.progress && !options_.quiet) status_.emplace(static_cast<int>(sheets_.size()), counts_.Rows());
+    if (streams_.progress && !options_.quiet) {
+      status_.emplace(static_cast<int>(sheets_.size()), counts_.Rows() + skipped_);
+    }
     if (!jobs.empty()) RunBatch(std::move(jobs));
     int status = ExitStatus();
     PrintSummary(status);
@@ -119,9 +124,10 @@ class Session : public BatchListener {
     if (status_) status_->RowFinished(result.row);
     std::string image = result.cells.image.text.empty() ? kImageOk : result.cells.image.text;
     const Verdict& verdict = result.verdict;
-    PrintRow(RowLine(result.sheet, image, result.cells.unpacking.text, result.cells.test.text,
-                     verdict.text.empty() ? verdict.error : verdict.text),
-             result);
+    std::string words = result.end == RowEnd::kChanged ? result.reason
+                        : verdict.text.empty()         ? verdict.error
+                                                       : verdict.text;
+    PrintRow(RowLine(result.sheet, image, result.cells.unpacking.text, result.cells.test.text, words), result);
     DrawStatus(true);
   }
 
@@ -144,6 +150,7 @@ class Session : public BatchListener {
     ProgramPlaces places = SetUpProgramPlaces(programFolder_);
     ClearProgress();
     TellPlaceProblems(places, "kelvo-batch", streams_.err);
+    library_ = std::make_unique<BatchLibrary>(options_, places, [this](const std::string& text) { Print(text); });
     auto orProgramFolder = [this](const std::string& folder) { return folder.empty() ? programFolder_ : folder; };
     BatchSettings defaults;
     defaults.reportFolder = orProgramFolder(places.userFolder);
@@ -202,6 +209,11 @@ class Session : public BatchListener {
     for (size_t i = 0; i < sheets_.size(); ++i) {
       const std::string& sheet = sheets_[i];
       AlbumImages album = CheckAlbumImages(sheet, ImageCheck::kAdding);
+      if (auto last = album.Ok() ? library_->Skipping(sheet, album) : std::nullopt) {
+        ++skipped_;
+        PrintLines(SkippedLine(PlainName(sheet), *last), SkippedJson(*last));
+        continue;
+      }
       if (album.Ok()) {
         jobs.push_back({static_cast<int>(i) + 1, sheet});
         continue;
@@ -214,6 +226,7 @@ class Session : public BatchListener {
       } catch (const CueReadError&) {
       }
       result.reason = AddingProblemText(album);
+      result = library_->Record(result);
       counts_.Add(result);
       PrintRow(RowLine(sheet, kError, "", "", ""), result);
     }
@@ -227,7 +240,7 @@ class Session : public BatchListener {
     std::vector<std::unique_ptr<OwnPipeline>> own;
     std::vector<Pipeline*> pipelines;
     for (size_t i = 0; i < count; ++i) pipelines.push_back(own.emplace_back(std::make_unique<OwnPipeline>()).get());
-    BatchRun run(std::move(jobs), settings_, pipelines, *this, listed_);
+    BatchRun run(std::move(jobs), settings_, pipelines, library_->Between(*this), listed_);
     run.Start();
     bool stopped = false;
     while (!run.Finished()) {
@@ -242,16 +255,20 @@ class Session : public BatchListener {
   }
 
   void PrintRow(const std::string& line, const RowResult& result) {
+    PrintLines(line, RowJson(result));
+    if (!result.reason.empty()) Print(PlainName(result.sheet) + ": " + result.reason);
+  }
+
+  void PrintLines(const std::string& line, const nlohmann::json& row) {
     ClearProgress();
     if (!options_.quiet) {
       std::fprintf(lines_, "%s\n", line.c_str());
       std::fflush(lines_);
     }
     if (options_.json) {
-      std::fprintf(streams_.out, "%s\n", JsonLine(RowJson(result)).c_str());
+      std::fprintf(streams_.out, "%s\n", JsonLine(row).c_str());
       std::fflush(streams_.out);
     }
-    if (!result.reason.empty()) Print(PlainName(result.sheet) + ": " + result.reason);
   }
 
   // The live status line on a terminal: drawn again when forced, or when
@@ -284,21 +301,23 @@ class Session : public BatchListener {
   void PrintSummary(int status) {
     ClearProgress();
     if (options_.json) {
-      std::fprintf(streams_.out, "%s\n", JsonLine(SummaryJson(counts_.Rows(), counts_, status)).c_str());
+      std::fprintf(streams_.out, "%s\n", JsonLine(SummaryJson(counts_.Rows(), counts_, status, skipped_)).c_str());
       std::fflush(streams_.out);
     }
     if (options_.quiet) return;
     auto count = [](int n, const char* one, const char* many) {
       return std::to_string(n) + " " + (n == 1 ? one : many);
     };
-    std::string summary =
-        count(counts_.Rows(), "sheet", "sheets") + ": " + std::to_string(counts_.Of(RowEnd::kAccurate)) + " accurate";
+    std::string summary = count(counts_.Rows() + skipped_, "sheet", "sheets") + ": " +
+                          std::to_string(counts_.Of(RowEnd::kAccurate)) + " accurate";
     if (counts_.byCtdbAlone > 0) summary += " (" + std::to_string(counts_.byCtdbAlone) + " by CTDB alone)";
     summary += ", " + std::to_string(counts_.Of(RowEnd::kNotAccurate)) + " not accurate, " +
                std::to_string(counts_.Of(RowEnd::kNotInDatabase)) + " not in the database, ";
     if (counts_.Of(RowEnd::kNotChecked) > 0) {
       summary += std::to_string(counts_.Of(RowEnd::kNotChecked)) + " not checked, ";
     }
+    if (counts_.Of(RowEnd::kChanged) > 0) summary += std::to_string(counts_.Of(RowEnd::kChanged)) + " CHANGED, ";
+    if (skipped_ > 0) summary += std::to_string(skipped_) + " skipped, ";
     if (counts_.Of(RowEnd::kStopped) > 0) summary += std::to_string(counts_.Of(RowEnd::kStopped)) + " stopped, ";
     summary += count(counts_.Of(RowEnd::kError), "error", "errors");
     std::fprintf(lines_, "%s\n", summary.c_str());
@@ -307,6 +326,8 @@ class Session : public BatchListener {
 
   int ExitStatus() const {
     if (stop_.count) return kExitStopped;
+    // Albums --new-only left out were found as they were: nothing failed.
+    if (skipped_ > 0 && counts_.Rows() == 0) return 0;
     if (counts_.Checked() == 0 && (counts_.verifierMissing || done_ == 0)) return kExitNothingChecked;
     return counts_.Of(RowEnd::kAccurate) == done_ && counts_.Of(RowEnd::kError) == 0 ? 0 : 1;
   }
@@ -321,7 +342,9 @@ class Session : public BatchListener {
   std::vector<std::string> sheets_;  // in the order they were found
   std::set<std::string> listed_;
   BatchCounts counts_;
-  int done_ = 0;                      // rows the batch finished
+  int done_ = 0;     // rows the batch finished
+  int skipped_ = 0;  // albums --new-only left out
+  std::unique_ptr<BatchLibrary> library_;
   std::optional<StatusLine> status_;  // on a terminal, without --quiet
   std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
   std::chrono::steady_clock::time_point statusDrawn_;

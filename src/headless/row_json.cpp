@@ -34,9 +34,14 @@ Json RowJson(const RowResult& result) {
   return row;
 }
 
-Json SummaryJson(int done, const BatchCounts& counts, int exitStatus) {
+Json SummaryJson(int done, const BatchCounts& counts, int exitStatus, int skipped) {
   Json summary = {{"done", done}};
-  for (size_t end = 0; end < kRowEndCount; ++end) summary[RowEndName(static_cast<RowEnd>(end))] = counts.ends[end];
+  for (size_t end = 0; end < kRowEndCount; ++end) {
+    // A changed album is news: its key comes only with one.
+    if (static_cast<RowEnd>(end) == RowEnd::kChanged && counts.ends[end] == 0) continue;
+    summary[RowEndName(static_cast<RowEnd>(end))] = counts.ends[end];
+  }
+  if (skipped > 0) summary["skipped"] = skipped;
   summary["accurate by CTDB alone"] = counts.byCtdbAlone;
   summary["exitStatus"] = exitStatus;
   return {{"summary", summary}};

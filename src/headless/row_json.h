@@ -15,8 +15,9 @@ namespace kelvo {
 nlohmann::json RowJson(const RowResult& result);
 
 // {"summary": {"done", "accurate", "not accurate", ..., "accurate by CTDB
-// alone", "exitStatus"}}.
-nlohmann::json SummaryJson(int done, const BatchCounts& counts, int exitStatus);
+// alone", "exitStatus"}}; "changed" and "skipped" (albums --new-only left
+// out) only when there are any.
+nlohmann::json SummaryJson(int done, const BatchCounts& counts, int exitStatus, int skipped = 0);
 
 // One line of text: bytes that are not UTF-8 become U+FFFD instead of
 // throwing.

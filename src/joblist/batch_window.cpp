@@ -73,10 +73,12 @@ void TfmMain::btCheckClick() {
   starting_ = false;
   if (!pipeline_) pipeline_ = std::make_unique<WindowPipeline>(*this);
   follower_ = std::make_unique<BatchFollower>(*this);
+  recorder_ = std::make_unique<LibraryRecorder>(library_.get(), *follower_,
+                                                [this](const std::string& problem) { SB.SetPanelText(0, problem); });
   int total = SelectedCount;
   std::vector<BatchJob> jobs = checked > 0 ? TakeCheckedRows() : std::vector<BatchJob>{};
   batch_ = std::make_unique<BatchRun>(std::move(jobs), CurrentBatchSettings(), std::vector<Pipeline*>{pipeline_.get()},
-                                      *follower_, std::move(listed));
+                                      *recorder_, std::move(listed));
   if (checked == 0) {
     batch_.reset();
     desktop_.MessageBox("Not selected file(s)!", "Error!", MessageIcon::kWarning);

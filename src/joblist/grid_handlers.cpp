@@ -29,7 +29,7 @@ void TfmMain::ShowImageProblem(int row, const std::string& cuePath, const std::s
     if (details && details->imageCheckOnly) SG.ClearCell(kColResult, row);
     return;
   }
-  if (details && !details->imageCheckOnly) return;
+  if (details && !details->imageCheckOnly && !details->fromLibrary) return;
   RowResult result;
   result.row = row;
   result.sheet = cuePath;

@@ -55,8 +55,9 @@ bool TfmMain::AppendJob(const std::string& cuePath) {
   int entry = SG.RowCount() - 1;
   SG.SetCellText(kColCue, entry, path);
   bool found = CheckRowImage(entry, path);
-  SG.PutCheckBox(kColCheck, entry, found);
-  if (found) {
+  bool recent = found && ShowLastCheck(entry, path);
+  SG.PutCheckBox(kColCheck, entry, found && !recent);
+  if (found && !recent) {
     ++SelectedCount;
     ShowSelectedCount();
   }

@@ -6,6 +6,7 @@
 // row like any cell.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ struct JobRowDetails {
   // The report, once a new batch emptied the row's "Kelvo-log" cell; the
   // row keeps it as long as it stays in the grid.
   std::string report;
+  // The row has not run since it was added: the result is its album's last
+  // check, from the library.
+  bool fromLibrary = false;
+  int64_t checkedAt = 0;  // then, seconds since the epoch
 };
 
 }  // namespace kelvo

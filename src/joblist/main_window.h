@@ -13,6 +13,7 @@
 #include "batch/batch_run.h"
 #include "joblist/job_grid.h"
 #include "joblist/result_texts.h"
+#include "library/library_recorder.h"
 #include "platform/controls.h"
 #include "platform/desktop.h"
 #include "platform/program_places.h"
@@ -41,6 +42,8 @@ struct StartInfo {
   ProgramPlaces places{};
   // The command-line arguments after the first (sheets and folders).
   std::vector<std::string> moreCommandLineItems{};
+  // The library of checks (LibraryPath); "" keeps no records.
+  std::string libraryFile{};
 };
 
 class TfmMain : public SettingsDialogOwner {
@@ -186,6 +189,12 @@ class TfmMain : public SettingsDialogOwner {
   // Adds a row unless the sheet (by its absolute, normalised path) is in the
   // grid already; false when it was.
   bool AppendJob(const std::string& cuePath);
+  // The album's last check from the library in the row's "Result", greyed;
+  // true when the row is to stay unticked (checked within the setting's
+  // days, its images unchanged).
+  bool ShowLastCheck(int row, const std::string& cuePath);
+  // The library of checks, null when the program keeps none.
+  LibraryDb* Library() const { return library_.get(); }
   // How many sheets an adding command added and found in the grid already,
   // told in the status line when the outermost command ends.
   void BeginAdding();
@@ -225,6 +234,8 @@ class TfmMain : public SettingsDialogOwner {
   void ShowProgress(int total, int done);
   void CompleteBatch();
   void CancelBatch();
+  // Opens the library of StartInfo; why there is none goes to the status line.
+  void OpenLibraryOfChecks();
   // The batch's summary in the status line, and on the desktop when the
   // window is not the active one.
   void AnnounceBatchEnd(const BatchCounts& counts);
@@ -244,6 +255,8 @@ class TfmMain : public SettingsDialogOwner {
   bool starting_ = false;  // a batch is being started
   std::unique_ptr<WindowPipeline> pipeline_;
   std::unique_ptr<BatchFollower> follower_;
+  std::unique_ptr<LibraryDb> library_;
+  std::unique_ptr<LibraryRecorder> recorder_;  // between the batch and follower_
   std::unique_ptr<BatchRun> batch_;
   int batchTotal_ = 0;  // rows the batch takes
   int batchDone_ = 0;   // rows it has finished

@@ -91,6 +91,8 @@ std::string ResultText(const RowResult& result) {
       return result.reason.empty() ? "Error" : "Error: " + Brief(result.reason);
     case RowEnd::kStopped:
       return "Stopped";
+    case RowEnd::kChanged:
+      return result.reason.empty() ? "CHANGED since the last check" : result.reason;
   }
   return "Error";
 }
@@ -106,8 +108,8 @@ std::string ResultTip(const RowResult& result) {
 }
 
 std::string BatchSummary(const BatchCounts& counts) {
-  static constexpr const char* kWords[] = {"accurate",    "NOT accurate", "not in database",
-                                           "not checked", "error",        "stopped"};
+  static constexpr const char* kWords[] = {"accurate", "NOT accurate", "not in database", "not checked",
+                                           "error",    "stopped",      "CHANGED"};
   std::string summary;
   for (size_t end = 0; end < kRowEndCount; ++end) {
     int count = counts.ends[end];

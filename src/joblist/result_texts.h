@@ -9,7 +9,8 @@
 namespace kelvo {
 
 // "Accurate (12)", "Accurate, other pressing +667 (9)", "2 of 12 NOT accurate",
-// "Not in database", "Not checked: offline", "Error: <reason>", "Stopped".
+// "Not in database", "Not checked: offline", "Error: <reason>", "Stopped",
+// "CHANGED since the last check (track 3)".
 // The confidence shown is the lowest of the accurate tracks: the figure the
 // whole disc can claim.
 std::string ResultText(const RowResult& result);

@@ -32,6 +32,7 @@ void TfmMain::FormCreate() {
   ShowDoneCount(0);
   ShowSelectedCount();
   LoadMainSettings(*this);
+  OpenLibraryOfChecks();
   // What cannot be kept this run, said at start; the program goes on.
   if (std::string problems = PlaceProblems(start_.places); !problems.empty()) SB.SetPanelText(0, problems);
 }

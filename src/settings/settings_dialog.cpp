@@ -1,11 +1,19 @@
 #include "settings/settings_dialog.h"
 
+#include <charconv>
 #include <stdexcept>
 
 #include "settings/desktop_entry.h"
 #include "settings/settings_file.h"
 
 namespace kelvo {
+
+namespace {
+
+// What the days box offers while the setting is off.
+constexpr int kDefaultSkipDays = 30;
+
+}  // namespace
 
 TfmSettings::TfmSettings(Desktop& desktop, SettingsDialogOwner& main, std::string applicationsFolder)
     : fmMain(main), desktop_(desktop), applicationsFolder_(std::move(applicationsFolder)) {
@@ -20,6 +28,10 @@ TfmSettings::TfmSettings(Desktop& desktop, SettingsDialogOwner& main, std::strin
   chbCTDB.SetCaption("Check CTDB too");
   chbCTDB.SetHint("Ask the second database of CD rip checksums (CTDB) as well as AccurateRip");
   chbCTDB.SetCheckedQuietly(true);
+  chbSkipRecent.SetCaption("Skip albums checked within");
+  chbSkipRecent.SetHint(
+      "Leave rows unticked when added for albums checked within so many days whose images are unchanged");
+  edSkipDays.SetText(std::to_string(kDefaultSkipDays));
   rgPlaceLog.SetCaption("Save result in...");
   rgPlaceLog.items = {"...album folder (for each album)", "...user folder (for all albums)"};
   rgPlaceLog.SetItemIndex(0);
@@ -54,6 +66,11 @@ void TfmSettings::ApplyTo(BatchSettings& settings) const {
   settings.reportMode = rgPlaceLog.ItemIndex();
   settings.reportFolder = LogDirName.Text();
   settings.ctdb = chbCTDB.Checked();
+  int days = 0;
+  auto [end, error] =
+      std::from_chars(edSkipDays.Text().data(), edSkipDays.Text().data() + edSkipDays.Text().size(), days);
+  bool number = error == std::errc() && end == edSkipDays.Text().data() + edSkipDays.Text().size();
+  settings.skipCheckedWithinDays = chbSkipRecent.Checked() && number && days >= 1 && days <= kMaxSkipDays ? days : 0;
 }
 
 void TfmSettings::Show(const BatchSettings& settings) {
@@ -61,6 +78,8 @@ void TfmSettings::Show(const BatchSettings& settings) {
   rgPlaceLog.SetItemIndex(settings.reportMode);
   LogDirName.SetText(settings.reportFolder);
   chbCTDB.SetChecked(settings.ctdb);
+  chbSkipRecent.SetChecked(settings.skipCheckedWithinDays > 0);
+  if (settings.skipCheckedWithinDays > 0) edSkipDays.SetText(std::to_string(settings.skipCheckedWithinDays));
 }
 
 void TfmSettings::btCloseClick() { window.SetVisible(false); }

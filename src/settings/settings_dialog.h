@@ -39,6 +39,8 @@ class TfmSettings {
   CheckBox chbSound;       // "Beep when done"
   CheckBox chbSynhronize;  // "Synchronize columns width"
   CheckBox chbCTDB;        // "Check CTDB too"
+  CheckBox chbSkipRecent;  // "Skip albums checked within" ...
+  TextBox edSkipDays;      // ... so many days
   RadioGroup rgPlaceLog;   // "Save result in...": 0 album folder, 1 user folder
   TextBox LogDirName;      // the user folder for one report file
   Label Label1;
@@ -58,7 +60,8 @@ class TfmSettings {
   void btDelRegClick();
 
   // The dialog's part of the batch's settings: the tones, where the reports
-  // go and the second database.
+  // go, the second database and which added rows stay unticked. Days that
+  // are no number from 1 to kMaxSkipDays leave the setting off.
   void ApplyTo(BatchSettings& settings) const;
   void Show(const BatchSettings& settings);
 

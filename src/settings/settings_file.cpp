@@ -15,6 +15,8 @@ BatchSettings ReadBatchSettings(const IniFile& ini, BatchSettings defaults) {
   settings.reportFolder = ini.ReadString(kProcessSection, "DirForLog", settings.reportFolder);
   settings.ctdb = ini.ReadBool(kProcessSection, "CheckCTDB", settings.ctdb);
   settings.idle = ini.ReadBool(kProcessSection, "IdleMode", settings.idle);
+  settings.skipCheckedWithinDays = std::clamp(
+      ini.ReadInteger(kProcessSection, "SkipCheckedWithinDays", settings.skipCheckedWithinDays), 0, kMaxSkipDays);
   return settings;
 }
 
@@ -27,6 +29,7 @@ void WriteBatchSettings(IniFile& ini, const BatchSettings& settings) {
   ini.WriteInteger(kProcessSection, "LogMode", settings.reportMode);
   ini.WriteString(kProcessSection, "DirForLog", settings.reportFolder);
   ini.WriteBool(kProcessSection, "CheckCTDB", settings.ctdb);
+  ini.WriteInteger(kProcessSection, "SkipCheckedWithinDays", settings.skipCheckedWithinDays);
 }
 
 }  // namespace kelvo

@@ -13,6 +13,8 @@ inline constexpr const char* kSettingsFileName = "Settings.ini";
 // Its sections.
 inline constexpr const char* kMainFormSection = "MainForm";
 inline constexpr const char* kProcessSection = "ProcessSettings";
+// The most days "Skip albums checked within" takes (about 27 years).
+inline constexpr int kMaxSkipDays = 9999;
 
 // The settings file in its folder (the program's folder, or the user's
 // configuration folder for an installed program).

@@ -20,7 +20,15 @@ namespace kelvo::test {
 
 class BatchTest : public ::testing::Test {
  protected:
-  BatchTest() {
+  BatchTest() : BatchTest(false) {}
+  // withLibrary: the window keeps its library of checks in the program folder.
+  explicit BatchTest(bool withLibrary)
+      : window_(desktop_, {program_.Path(),
+                           "",
+                           [](const std::string&, const std::string& name) { return name; },
+                           {},
+                           {},
+                           withLibrary ? program_ / "library.sqlite" : ""}) {
     SetMessageLoop(&loop_);
     window_.fmSettings = &settings_;
     window_.fmShutDown = &shutDown_;
@@ -66,7 +74,7 @@ class BatchTest : public ::testing::Test {
   FakeDesktop desktop_;
   HeadlessMessageLoop loop_;
   TfmShutDown shutDown_;
-  TfmMain window_{desktop_, {program_.Path(), "", [](const std::string&, const std::string& name) { return name; }}};
+  TfmMain window_;
   TfmSettings settings_{desktop_, window_, program_ / "applications"};
 };
 

@@ -122,6 +122,30 @@ class RowResultsViewTest : public QObject {
     }
   }
 
+  // Changed audio is as red as a row NOT accurate; an album's last check,
+  // from the library, is drawn in grey without a tint until the row runs.
+  void ChangedIsRedAndAnEarlierCheckGrey() {
+    Fixture f;
+    int bad = f.Finished(RowEnd::kNotAccurate);
+    int changed = f.Finished(RowEnd::kChanged, "CHANGED since the last check (track 3)");
+    QModelIndex cell = f.Index(changed, kColResult);
+    QCOMPARE(cell.data(Qt::DisplayRole).toString(), QString("CHANGED since the last check (track 3)"));
+    QCOMPARE(cell.data(Qt::BackgroundRole).value<QColor>(),
+             f.Index(bad, kColResult).data(Qt::BackgroundRole).value<QColor>());
+
+    int earlier = f.Finished(RowEnd::kAccurate);
+    JobRowDetails details{*f.window.SG.RowDetails(earlier)};
+    details.fromLibrary = true;
+    f.window.SG.SetRowDetails(earlier, std::make_shared<const JobRowDetails>(details));
+    cell = f.Index(earlier, kColResult);
+    QVERIFY(!cell.data(Qt::BackgroundRole).isValid());
+    QCOMPARE(cell.data(Qt::ForegroundRole).value<QColor>(),
+             QApplication::palette().color(QPalette::Disabled, QPalette::Text));
+    f.window.KeepRowEnd(details.result);  // the row's own run
+    QVERIFY(cell.data(Qt::BackgroundRole).isValid());
+    QVERIFY(!cell.data(Qt::ForegroundRole).isValid());
+  }
+
   // The stage cells keep the grid's aqua and yellow with black text on a
   // light palette; on a dark one they get a dark tint of each, with the
   // palette's light text readable on it.

@@ -69,6 +69,7 @@ int KelvoBatchTest::Start(const std::vector<std::string>& args) {
                                   "KELVO_AR_CACHE=" + cache_.Path(),
                                   "KELVO_AR_TIMEOUT_MS=" + std::to_string(timeoutMs_), "HOME=" + outputs_.Path()};
   if (ctdbOff_) env.push_back("KELVO_CTDB=0");
+  env.insert(env.end(), environment_.begin(), environment_.end());
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (!workingFolder_.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingFolder_.c_str());

@@ -59,6 +59,8 @@ class KelvoBatchTest : public ::testing::Test {
   bool terminal_ = false;
   // KELVO_CTDB=0 in the environment: the database on loopback is AccurateRip's only.
   bool ctdbOff_ = true;
+  // More of the environment ("NAME=value").
+  std::vector<std::string> environment_;
 };
 
 }  // namespace kelvo::test

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 
 #include "headless/kelvo_batch_fixture.h"
 
@@ -172,7 +173,7 @@ TEST_F(KelvoBatch, NothingToCheck) {
     const char* what;
     Lines args;
     int status;
-    const char* err;  // nullptr: nothing on standard error
+    std::optional<std::string> err;  // none: nothing on standard error
     std::string out;
   } cases[] = {
       {"an empty folder", {music_.MakeDir("empty")}, 2, "no CUE sheet found", ""},
@@ -189,13 +190,17 @@ TEST_F(KelvoBatch, NothingToCheck) {
        2,
        "report folder does not exist",
        ""},
+      {"--csv without --summary", {"--csv", music_ / "a.csv", music_.Path()}, 2, "--csv goes with --summary", ""},
+      {"days that are no number", {"--older-than", "soon", music_.Path()}, 2, "--older-than needs a number", ""},
+      {"a summary of what is new", {"--summary", "--new-only"}, 2, "--summary checks nothing", ""},
+      {"a summary of a sheet", {"--summary", broken}, 2, "not a folder: " + broken, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     test::BatchRun run = Run(c.args);
     EXPECT_EQ(run.status, c.status) << run.err;
     if (c.err) {
-      EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+      EXPECT_NE(run.err.find(*c.err), std::string::npos) << run.err;
     } else {
       EXPECT_EQ(run.err, "");
     }

@@ -40,6 +40,8 @@ TEST(ResultText, EveryWayARowEnds) {
   nothingToCheck.verdict.text = "No track can be verified";
   RowResult error = Result(RowEnd::kError);
   error.reason = "image not found";
+  RowResult changed = Result(RowEnd::kChanged, {Track("accurate", 12)});
+  changed.reason = "CHANGED since the last check (track 3)";
   RowResult longError = Result(RowEnd::kError);
   longError.reason = "unpacking failed: Sync lost or corrupt data in the middle of the stream\r\nmore";
   struct Case {
@@ -63,6 +65,8 @@ TEST(ResultText, EveryWayARowEnds) {
       {error, "Error: image not found"},
       {longError, "Error: unpacking failed: Sync lost or corrupt data in..."},
       {Result(RowEnd::kStopped), "Stopped"},
+      // Whatever the database says now.
+      {changed, "CHANGED since the last check (track 3)"},
   };
   for (const Case& c : cases) EXPECT_EQ(ResultText(c.result), c.text);
 
@@ -113,6 +117,7 @@ TEST(BatchSummary, OnlyTheKindsThatOccurred) {
   const Case cases[] = {
       {{12, 1, 3, 0, 1, 0}, "12 accurate \u00b7 1 NOT accurate \u00b7 3 not in database \u00b7 1 error"},
       {{0, 0, 0, 2, 3, 1}, "2 not checked \u00b7 3 errors \u00b7 1 stopped"},
+      {{4, 0, 0, 0, 0, 0, 1}, "4 accurate \u00b7 1 CHANGED"},
       {{1, 0, 0, 0, 0, 0}, "1 accurate"},
       {{0, 0, 0, 0, 0, 0}, ""},
   };

@@ -77,6 +77,39 @@ TEST_F(SettingsDialog, ChangesTakeEffectAtOnceAndReachTheFileAtExit) {
   EXPECT_FALSE(ini.ReadBool("ProcessSettings", "CheckCTDB", true));
 }
 
+// "Skip albums checked within N days": the days count only while ticked and
+// a number from 1 to 9999; they reach Settings.ini and come back from it.
+TEST_F(SettingsDialog, SkipDaysCountOnlyTickedAndInRange) {
+  struct Case {
+    bool ticked;
+    std::string days;
+    int stored;
+  } cases[] = {{false, "30", 0},   {true, "30", 30}, {true, "1", 1},      {true, "9999", 9999}, {true, "0", 0},
+               {true, "10000", 0}, {true, "", 0},    {true, "7 days", 0}, {true, "-3", 0}};
+  for (const Case& c : cases) {
+    dialog_.chbSkipRecent.SetChecked(c.ticked);
+    dialog_.edSkipDays.SetText(c.days);
+    BatchSettings settings;
+    dialog_.ApplyTo(settings);
+    EXPECT_EQ(settings.skipCheckedWithinDays, c.stored) << c.ticked << " " << c.days;
+  }
+  ProgramFolder fresh;
+  auto first = fresh.Run();
+  first->Start();
+  EXPECT_FALSE(first->settings.chbSkipRecent.Checked()) << "off by default";
+  EXPECT_EQ(first->main.CurrentBatchSettings().skipCheckedWithinDays, 0);
+
+  dialog_.chbSkipRecent.SetChecked(true);
+  dialog_.edSkipDays.SetText("14");
+  run_->Exit();
+  EXPECT_EQ(IniFile(folder_.settings).ReadInteger("ProcessSettings", "SkipCheckedWithinDays", -1), 14);
+  auto again = folder_.Run();
+  again->Start();
+  EXPECT_TRUE(again->settings.chbSkipRecent.Checked());
+  EXPECT_EQ(again->settings.edSkipDays.Text(), "14");
+  EXPECT_EQ(again->main.CurrentBatchSettings().skipCheckedWithinDays, 14);
+}
+
 TEST_F(SettingsDialog, NotShownDuringABatch) {
   main_.BatchRunning = true;
   main_.FormKeyDown(kKeyF2, false);

@@ -131,7 +131,7 @@ TEST(SettingsFile, FirstExitWritesEveryKeyButIdleMode) {
                 std::to_string(test::kGridClientWidth - 335 - kResultColWidth) +
                 "\nGridSynhronize=1\n"
                 "[ProcessSettings]\nLastDir=\nEnableSound=1\nLogMode=0\nDirForLog=" +
-                folder.program + "\nCheckCTDB=1\n");
+                folder.program + "\nCheckCTDB=1\nSkipCheckedWithinDays=0\n");
 
   // The next run reads back what the last one wrote, and writes it again.
   std::string first = test::ReadFile(folder.settings);

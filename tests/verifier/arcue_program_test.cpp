@@ -310,7 +310,7 @@ TEST_F(ArcueProgram, BadInputGetsOneClearLineAfterTheTitle) {
     RunResult json = RunArcue({"--json", c.sheet}, Offline());
     EXPECT_EQ(json.exitCode, 3);
     test::Json doc = test::ParseReport(json.out);
-    EXPECT_EQ(doc, test::Json({{"sheet", c.sheet}, {"error", doc["error"]}})) << json.out;
+    EXPECT_EQ(doc, test::Json({{"sheet", c.sheet}, {"error", doc["error"]}, {"version", KELVO_VERSION}})) << json.out;
     EXPECT_EQ(doc["error"].get<std::string>().rfind(c.message, 0), 0u) << json.out;
   }
   EXPECT_EQ(SnapshotOf(dir_.Path()), before);  // nothing written, nothing created

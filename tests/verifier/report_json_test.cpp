@@ -44,7 +44,8 @@ TEST(ReportJson, KeysInTheirOrder) {
   Json doc = test::ParseReport(out);
   EXPECT_EQ(Keys(doc), (std::vector<std::string>{"sheet", "id1", "id2", "cddb", "database_file", "lookup", "message",
                                                  "records", "leadout", "toc_source", "toc_log", "logs_not_used",
-                                                 "tracks", "crc32", "crc32_skip_zero", "result", "notes"}));
+                                                 "tracks", "crc32", "crc32_skip_zero", "result", "notes", "version"}));
+  EXPECT_EQ(doc["version"], KELVO_VERSION);
   EXPECT_EQ(doc["logs_not_used"], Json::parse(R"([{"file": "b.log", "reason": "the log has no track 02"}])"));
   EXPECT_EQ(Keys(doc["tracks"][0]),
             (std::vector<std::string>{"number", "type", "start", "sectors", "v1", "v2", "frame450", "crc32",
@@ -62,7 +63,8 @@ TEST(ReportJson, KeysInTheirOrder) {
   for (const char* key : {"id1", "id2", "cddb", "database_file", "toc_log"}) EXPECT_TRUE(doc[key].is_null()) << key;
   EXPECT_EQ(doc["toc_source"], "sheet");
 
-  EXPECT_EQ(test::ParseReport(FormatJsonError("a.cue", "bad")), Json({{"sheet", "a.cue"}, {"error", "bad"}}));
+  EXPECT_EQ(test::ParseReport(FormatJsonError("a.cue", "bad")),
+            Json({{"sheet", "a.cue"}, {"error", "bad"}, {"version", KELVO_VERSION}}));
 }
 
 // A sheet's path is any bytes: quotes, backslashes and control characters
