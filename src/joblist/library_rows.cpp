@@ -37,11 +37,12 @@ bool TfmMain::ShowLastCheck(int row, const std::string& cuePath) {
   RowResult result = ResultOf(*last);
   result.row = row;
   SG.SetCellText(kColResult, row, ResultText(result) + " \u00b7 " + CheckDate(last->checkedAt));
-  JobRowDetails details{result, {}};
+  JobRowDetails details;
+  details.result = std::move(result);
   details.fromLibrary = true;
   details.checkedAt = last->checkedAt;
   SG.SetRowDetails(row, std::make_shared<const JobRowDetails>(std::move(details)));
-  FitResultColumn();
+  FitResultColumn(row);
   int days = CurrentBatchSettings().skipCheckedWithinDays;
   if (days <= 0) return false;
   int64_t age = static_cast<int64_t>(std::time(nullptr)) - last->checkedAt;
