@@ -19,7 +19,7 @@ import time
 
 MAIN_TITLE = "Kelvo Tester"
 SETTLE_S = 1.5  # how long a closed dialog must stay closed
-WAIT_S = 15.0
+WAIT_S = 30.0  # a loaded machine (sanitizers, parallel tests) starts windows slowly
 
 
 def fail(message):
