@@ -40,8 +40,14 @@ measure() {
 window() {  # FOLDER BATCH
   rm -f "$program/KelvoTestGUILog.txt"
   find "$1" -name '~*.txt' -delete
+  # Start is pressed after the delay; the folder must be added by then.
   measure xvfb-run -a -s '-screen 0 1280x1024x24' env KELVO_SCREENSHOT="$work/shot.png" \
-    KELVO_SCREENSHOT_DELAY_MS=200 KELVO_SCREENSHOT_BATCH="$2" "$program/QV_KelvoTest" "$1"
+    KELVO_SCREENSHOT_DELAY_MS=4000 KELVO_SCREENSHOT_BATCH="$2" "$program/QV_KelvoTest" "$1"
+  local reports
+  reports=$(find -L "$1" -name '~*.txt' | wc -l)
+  if [[ $2 == 1 && $reports -ne $(ls "$1" | wc -l) ]]; then
+    echo "the window checked $reports of $(ls "$1" | wc -l) albums" >&2
+  fi
 }
 
 small=$albums large=$((albums * 3))
