@@ -285,6 +285,9 @@ TEST_F(BatchRun, ShutdownOffer) {
 }
 
 TEST_F(BatchRun, CancelledBatchNeverOffersTheShutdown) {
+  // A verifier that is still running when Stop comes, however slow the
+  // machine (a quick one could end both rows between two turns of the loop).
+  Verifier("echo title; sleep 30");
   Add(Album("a", "a.wav"));
   Add(Album("b", "b.wav"));
   window_.chbShutDown.SetChecked(true);
