@@ -25,6 +25,8 @@ size_t Characters(const std::string& text) {
   return count;
 }
 
+std::string Unpacking(int percent) { return "unpacking " + std::to_string(percent) + " %"; }
+
 // A control character would break the line: shown as '?'.
 std::string Printable(std::string text) {
   for (char& c : text) {
@@ -44,7 +46,7 @@ void StatusLine::CellChanged(int row, StageColumn column, const StageCell& cell)
   auto album = running_.find(row);
   if (album == running_.end()) return;
   if (column == StageColumn::kUnpacking && cell.percent >= 0) {
-    album->second.stage = "unpacking " + std::to_string(cell.percent) + " %";
+    album->second.stage = Unpacking(cell.percent);
   } else if (column == StageColumn::kTest && cell.text == kProcessing) {
     album->second.stage = "verifying";
   } else {
@@ -56,7 +58,7 @@ void StatusLine::CellChanged(int row, StageColumn column, const StageCell& cell)
 void StatusLine::RowProgress(int row, int percent) {
   auto album = running_.find(row);
   if (album == running_.end()) return;
-  album->second.stage = "unpacking " + std::to_string(percent) + " %";
+  album->second.stage = Unpacking(percent);
   latest_ = row;
 }
 

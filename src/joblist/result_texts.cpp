@@ -66,11 +66,18 @@ std::string NotAccurateText(const Verdict& verdict) {
 }
 
 // The verifier's own reason, without its "Not checked: " lead.
-std::string NotCheckedReason(const Verdict& verdict) {
-  if (verdict.lookup == Lookup::kOffline) return "offline";
+// The verifier's words for a disc it could not check, without their
+// "Not checked: " lead; "" when it gave none.
+std::string VerifierReason(const Verdict& verdict) {
   std::string reason = verdict.text.empty() ? verdict.error : verdict.text;
   constexpr std::string_view kLead = "Not checked: ";
   if (reason.starts_with(kLead)) reason.erase(0, kLead.size());
+  return reason;
+}
+
+std::string NotCheckedReason(const Verdict& verdict) {
+  if (verdict.lookup == Lookup::kOffline) return "offline";
+  std::string reason = VerifierReason(verdict);
   if (!reason.empty()) reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
   return Brief(reason.empty() ? "no track can be verified" : reason);
 }
@@ -99,10 +106,9 @@ std::string ResultText(const RowResult& result) {
 
 std::string ResultTip(const RowResult& result) {
   if (result.end == RowEnd::kError && !result.reason.empty()) return "Error: " + result.reason;
-  const Verdict& verdict = result.verdict;
-  std::string reason = verdict.text.empty() ? verdict.error : verdict.text;
-  if (result.end == RowEnd::kNotChecked && verdict.lookup != Lookup::kOffline && !reason.empty()) {
-    return reason.starts_with("Not checked: ") ? reason : "Not checked: " + reason;
+  std::string reason = VerifierReason(result.verdict);
+  if (result.end == RowEnd::kNotChecked && result.verdict.lookup != Lookup::kOffline && !reason.empty()) {
+    return "Not checked: " + reason;
   }
   return ResultText(result);
 }
